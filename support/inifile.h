@@ -15,6 +15,8 @@
 #ifndef KORVEX_SUPPORT_INIFILE_H
 #define KORVEX_SUPPORT_INIFILE_H
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -29,6 +31,8 @@ enum {
     INI_ERR_READING = -5002,
     INI_ERR_NO_TEMP_NAME = -5003,
     INI_ERR_CREATE_TEMP = -5004,
+    INI_ERR_WRITING = -5010,      /* the temporary file could not be written or renamed */
+    INI_ERR_INVALID_NAME = -5011, /* a section name or tag that the file syntax cannot hold */
     INI_ERR_INVALID_INTEGER = -5021,
     INI_ERR_INVALID_DOUBLE = -5023,
     INI_ERR_INVALID_BOOLEAN = -5024
@@ -45,13 +49,25 @@ void ini_dispose(ini_doc *doc);
 /* Adds the sections and items of the file to the document. 0 on success,
  * negative on failure (what was read before the failure stays). */
 int ini_read_from_file(ini_doc *doc, const char *path);
-/* Writes the whole document to path. 0 on success; on failure the target is
- * left as it was. */
+/* Adds the sections and items of a settings text of size bytes held in
+ * memory, read exactly as a file would be. 0 on success, negative on
+ * failure (what was read before the failure stays). */
+int ini_read_from_memory(ini_doc *doc, const char *data, size_t size);
+/* Writes the whole document to path through a temporary file "ini$$XXXX.TMP"
+ * in the same folder, synced to disk and renamed over the target. 0 on
+ * success. Failures: -65 null argument, -95 the target exists and cannot be
+ * written (or the rename was refused), -97 disk full, -5003 no unused
+ * temporary name, -5004 the temporary file cannot be created, -5010 other
+ * write failure, -5011 an item that no line of 255 characters can hold.
+ * On failure the target is left as it was and the temporary file removed. */
 int ini_write_to_file(ini_doc *doc, const char *path);
 
 /* Put: creates the section at the end if missing; replaces every item with
  * the tag by one new item in the place of the first, or appends. 0 or a
- * negative error. */
+ * negative error: -65 for a null argument, -5011 for a section name with
+ * "]" or a line break or longer than 253 bytes, or a tag that is blank,
+ * holds "=" or a line break, starts with "[" or ";", or is longer than 160
+ * bytes (such names would not read back as written). */
 int ini_put_int(ini_doc *doc, const char *section, const char *tag, long value);
 int ini_put_uint(ini_doc *doc, const char *section, const char *tag, unsigned long value);
 int ini_put_double(ini_doc *doc, const char *section, const char *tag, double value);
