@@ -76,7 +76,8 @@ int ui_graph_set_zoom_enabled(int panel, int control, int enabled);
 
 int ui_strip_set_trace_count(int panel, int control, int traces);
 /* trace counted from 1. */
-int ui_strip_set_trace(int panel, int control, int trace, int rgb, int line_style, int plot_style, int visible);
+int ui_strip_set_trace(int panel, int control, int trace, int rgb, int line_style, int plot_style,
+                       int visible);
 int ui_strip_set_trace_visible(int panel, int control, int trace, int visible);
 int ui_strip_set_points_per_screen(int panel, int control, int points);
 /* Appends count values, interleaved by trace (one point of every trace, then

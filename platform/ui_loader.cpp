@@ -1,1 +1,738 @@
-// placeholder
+/*
+ * Loader of the user-interface resource file ("UserIF.uir"): reads it with
+ * the settings-file reader (once per path), builds a panel with its controls
+ * by resource number, creates the widgets and wires user input to the
+ * control models and callbacks.
+ *
+ * The file format is described in data/UserIF-format.md: a section
+ * "Panel <n>" per panel and "Panel <n> Control <m>" per control. Anything
+ * that does not parse fails the load with UI_ERR_RESOURCE; nothing is shown
+ * half-built.
+ */
+#include "ui_internal.h"
+
+#include "support/inifile.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace ui {
+
+// A round indicator lamp.
+class led_widget : public QWidget {
+  public:
+    explicit led_widget(control *c, QWidget *parent) : QWidget(parent), c_(c) {}
+
+  protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        int d = std::min(width(), height()) - 2;
+        QRectF r((width() - d) / 2.0, (height() - d) / 2.0, d, d);
+        QColor on = rgb_color(c_->led_on), off = rgb_color(c_->led_off);
+        QColor fill = c_->num != 0 ? on : off;
+        if (c_->dimmed) fill = fill.darker(150);
+        QRadialGradient g(r.center() - QPointF(d / 5.0, d / 5.0), d / 1.5);
+        g.setColorAt(0, fill.lighter(170));
+        g.setColorAt(1, fill);
+        p.setBrush(g);
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        p.drawEllipse(r);
+    }
+
+  private:
+    control *c_;
+};
+
+// ---- reading the resource ----
+
+static std::map<std::string, ini_doc *> resource_cache;
+
+static ini_doc *resource_doc(const char *path) {
+    auto it = resource_cache.find(path);
+    if (it != resource_cache.end()) return it->second;
+    ini_doc *doc = ini_new(0);
+    if (!doc) return nullptr;
+    if (ini_read_from_file(doc, path) < 0) {
+        ini_dispose(doc);
+        return nullptr;
+    }
+    resource_cache[path] = doc;
+    return doc;
+}
+
+// Reads keys of one section; remembers whether any present value was bad.
+struct section_reader {
+    ini_doc *doc;
+    std::string sec;
+    bool bad = false;
+
+    std::string str(const char *tag, const char *def = "") {
+        int n = ini_get_string_length(doc, sec.c_str(), tag);
+        if (n <= 0 && !has(tag)) return def;
+        std::vector<char> buf((size_t)n + 1);
+        if (ini_get_string(doc, sec.c_str(), tag, buf.data(), n + 1) < 0) bad = true;
+        return std::string(buf.data());
+    }
+    bool has(const char *tag) {
+        char tmp[2];
+        return ini_get_string(doc, sec.c_str(), tag, tmp, sizeof tmp) > 0;
+    }
+    int integer(const char *tag, int def) {
+        int v = def;
+        if (ini_get_int(doc, sec.c_str(), tag, &v) < 0) bad = true;
+        return v;
+    }
+    double real(const char *tag, double def) {
+        double v = def;
+        if (ini_get_double(doc, sec.c_str(), tag, &v) < 0) bad = true;
+        return v;
+    }
+    bool boolean(const char *tag, bool def) {
+        int v = def ? 1 : 0;
+        if (ini_get_bool(doc, sec.c_str(), tag, &v) < 0) bad = true;
+        return v != 0;
+    }
+    // Colours are written as six hexadecimal digits ("0080FF", "#0080FF").
+    int color(const char *tag, int def) {
+        if (!has(tag)) return def;
+        std::string s = str(tag);
+        const char *p = s.c_str();
+        if (*p == '#') p++;
+        if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) p += 2;
+        char *end = nullptr;
+        long v = std::strtol(p, &end, 16);
+        if (!*p || *end || v < 0 || v > 0xFFFFFF) {
+            bad = true;
+            return def;
+        }
+        return (int)v;
+    }
+};
+
+static int kind_from_name(const std::string &k) {
+    static const std::pair<const char *, int> kinds[] = {
+        {"numeric", UI_KIND_NUMERIC},       {"string", UI_KIND_STRING},
+        {"textbox", UI_KIND_TEXTBOX},       {"ring", UI_KIND_RING},
+        {"listbox", UI_KIND_LISTBOX},       {"combo", UI_KIND_COMBO},
+        {"table", UI_KIND_TABLE},           {"switch", UI_KIND_SWITCH},
+        {"checkbox", UI_KIND_CHECKBOX},     {"led", UI_KIND_LED},
+        {"command", UI_KIND_COMMAND},       {"toggle", UI_KIND_TOGGLE},
+        {"password", UI_KIND_PASSWORD},     {"message", UI_KIND_MESSAGE},
+        {"decoration", UI_KIND_DECORATION}, {"graph", UI_KIND_GRAPH},
+        {"stripchart", UI_KIND_STRIPCHART}, {"canvas", UI_KIND_CANVAS},
+        {"timer", UI_KIND_TIMER},           {"slider", UI_KIND_SLIDER}};
+    std::string l;
+    for (char ch : k)
+        l += (char)std::tolower((unsigned char)ch);
+    for (auto &p : kinds)
+        if (l == p.first) return p.second;
+    return UI_KIND_NONE;
+}
+
+static int type_from_name(const std::string &t, int def, bool *bad) {
+    std::string l;
+    for (char ch : t)
+        l += (char)std::tolower((unsigned char)ch);
+    if (l.empty()) return def;
+    if (l == "int") return UI_TYPE_INT;
+    if (l == "double") return UI_TYPE_DOUBLE;
+    if (l == "string") return UI_TYPE_STRING;
+    *bad = true;
+    return def;
+}
+
+// Parses "Panel <p> Control <c>" (any case); returns false for other names.
+static bool parse_control_section(const char *name, int *res, int *num) {
+    char low[96];
+    size_t n = std::strlen(name);
+    if (n >= sizeof low) return false;
+    for (size_t i = 0; i <= n; i++)
+        low[i] = (char)std::tolower((unsigned char)name[i]);
+    int used = 0;
+    if (std::sscanf(low, " panel %d control %d %n", res, num, &used) != 2) return false;
+    return low[used] == '\0';
+}
+
+// ---- widgets ----
+
+void apply_colors(control *c) {
+    QWidget *w = c->body;
+    if (!w) return;
+    QPalette pal = w->palette();
+    if (c->color >= 0) {
+        QColor col = rgb_color(c->color);
+        pal.setColor(QPalette::Button, col);
+        pal.setColor(QPalette::Base, col);
+        pal.setColor(QPalette::Window, col);
+        w->setAutoFillBackground(c->kind != UI_KIND_COMMAND && c->kind != UI_KIND_TOGGLE);
+    }
+    if (c->text_color >= 0) {
+        QColor col = rgb_color(c->text_color);
+        pal.setColor(QPalette::ButtonText, col);
+        pal.setColor(QPalette::WindowText, col);
+        pal.setColor(QPalette::Text, col);
+    }
+    w->setPalette(pal);
+    if (c->label_widget && c->label_color >= 0) {
+        QPalette lp = c->label_widget->palette();
+        lp.setColor(QPalette::WindowText, rgb_color(c->label_color));
+        c->label_widget->setPalette(lp);
+    }
+}
+
+void place_label(control *c, QWidget *parent) {
+    bool separate = c->kind == UI_KIND_NUMERIC || c->kind == UI_KIND_STRING || c->kind == UI_KIND_TEXTBOX ||
+                    c->kind == UI_KIND_RING || c->kind == UI_KIND_LISTBOX || c->kind == UI_KIND_COMBO ||
+                    c->kind == UI_KIND_TABLE || c->kind == UI_KIND_PASSWORD || c->kind == UI_KIND_SLIDER ||
+                    c->kind == UI_KIND_LED || c->kind == UI_KIND_GRAPH || c->kind == UI_KIND_STRIPCHART;
+    if (!separate || c->label.empty() || c->label_pos == 3) return;
+    QLabel *l = c->label_widget;
+    if (!l) {
+        l = new QLabel(parent);
+        l->show();
+    }
+    l->setText(QString::fromLatin1(c->label.c_str()));
+    switch (c->label_pos) {
+    case 1: // left
+        l->setGeometry(c->left - c->label_width - 4, c->top, c->label_width, c->height);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        break;
+    case 2: // right
+        l->setGeometry(c->left + c->width + 4, c->top, c->label_width, c->height);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        break;
+    default: // top
+        l->setGeometry(c->left, c->top - 15, std::max(c->width, 40), 14);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        break;
+    }
+    c->label_widget = l;
+}
+
+static Qt::Alignment alignment(const std::string &a, Qt::Alignment def) {
+    std::string l;
+    for (char ch : a)
+        l += (char)std::tolower((unsigned char)ch);
+    if (l == "left") return Qt::AlignLeft | Qt::AlignVCenter;
+    if (l == "center" || l == "centre") return Qt::AlignCenter;
+    if (l == "right") return Qt::AlignRight | Qt::AlignVCenter;
+    return def;
+}
+
+static QLabel *make_display(QWidget *parent, Qt::Alignment align) {
+    auto *l = new QLabel(parent);
+    l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    l->setAlignment(align);
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, QColor(0xF6, 0xF6, 0xF2));
+    l->setPalette(pal);
+    l->setContentsMargins(3, 0, 3, 0);
+    return l;
+}
+
+// Commits a user change: the model is already updated by the caller.
+static void commit(control *c, int d1 = 0, int d2 = 0) {
+    dispatch(c->owner, c, UI_EVENT_COMMIT, d1, d2);
+}
+
+static QWidget *create_widget(control *c, QWidget *parent, section_reader &r) {
+    QWidget *w = nullptr;
+    Qt::Alignment align = alignment(r.str("Align"), Qt::AlignRight | Qt::AlignVCenter);
+    switch (c->kind) {
+    case UI_KIND_NUMERIC:
+        if (c->indicator) {
+            w = make_display(parent, align);
+        } else if (c->type == UI_TYPE_DOUBLE) {
+            auto *sb = new QDoubleSpinBox(parent);
+            sb->setDecimals(c->precision);
+            sb->setRange(c->min, c->max);
+            sb->setSingleStep(c->increment);
+            sb->setKeyboardTracking(false);
+            sb->setAlignment(Qt::AlignRight);
+            QObject::connect(sb, QOverload<double>::of(&QDoubleSpinBox::valueChanged), [c](double v) {
+                c->num = v;
+                commit(c);
+            });
+            w = sb;
+        } else {
+            auto *sb = new QSpinBox(parent);
+            sb->setRange((int)std::max(-2147483648.0, c->min), (int)std::min(2147483647.0, c->max));
+            sb->setSingleStep((int)std::max(1.0, c->increment));
+            sb->setKeyboardTracking(false);
+            sb->setAlignment(Qt::AlignRight);
+            QObject::connect(sb, QOverload<int>::of(&QSpinBox::valueChanged), [c](int v) {
+                c->num = v;
+                commit(c);
+            });
+            w = sb;
+        }
+        break;
+    case UI_KIND_STRING:
+    case UI_KIND_PASSWORD:
+        if (c->indicator && c->kind == UI_KIND_STRING) {
+            w = make_display(parent, alignment(r.str("Align"), Qt::AlignLeft | Qt::AlignVCenter));
+        } else {
+            auto *e = new QLineEdit(parent);
+            if (c->max_length > 0) e->setMaxLength(c->max_length);
+            if (c->kind == UI_KIND_PASSWORD) e->setEchoMode(QLineEdit::Password);
+            QObject::connect(e, &QLineEdit::returnPressed, [c, e] {
+                c->text = e->text().toLatin1().toStdString();
+                commit(c);
+            });
+            QObject::connect(e, &QLineEdit::editingFinished, [c, e] {
+                std::string t = e->text().toLatin1().toStdString();
+                if (t != c->text) {
+                    c->text = t;
+                    commit(c);
+                }
+            });
+            w = e;
+        }
+        break;
+    case UI_KIND_TEXTBOX: {
+        auto *t = new QPlainTextEdit(parent);
+        t->setReadOnly(c->indicator);
+        t->setLineWrapMode(QPlainTextEdit::NoWrap);
+        QObject::connect(t, &QPlainTextEdit::textChanged, [c, t] {
+            c->lines.clear();
+            for (const QString &l : t->toPlainText().split(QLatin1Char('\n')))
+                c->lines.push_back(l.toLatin1().toStdString());
+        });
+        QObject::connect(t->verticalScrollBar(), &QScrollBar::valueChanged,
+                         [c](int v) { c->first_visible = v; });
+        w = t;
+        break;
+    }
+    case UI_KIND_RING:
+    case UI_KIND_COMBO: {
+        auto *cb = new QComboBox(parent);
+        if (c->kind == UI_KIND_COMBO) {
+            cb->setEditable(true);
+            cb->setInsertPolicy(QComboBox::NoInsert);
+            if (c->max_length > 0) cb->lineEdit()->setMaxLength(c->max_length);
+            QObject::connect(cb->lineEdit(), &QLineEdit::returnPressed, [c, cb] {
+                c->text = cb->currentText().toLatin1().toStdString();
+                commit(c);
+            });
+            QObject::connect(cb, QOverload<int>::of(&QComboBox::activated), [c](int i) {
+                if (i < 0 || i >= (int)c->entries.size()) return;
+                c->selected = i;
+                c->text = c->entries[(size_t)i].label;
+                commit(c);
+            });
+        } else {
+            QObject::connect(cb, QOverload<int>::of(&QComboBox::activated), [c](int i) {
+                if (i < 0 || i >= (int)c->entries.size()) return;
+                c->selected = i;
+                commit(c);
+            });
+        }
+        w = cb;
+        break;
+    }
+    case UI_KIND_LISTBOX: {
+        auto *lw = new QListWidget(parent);
+        QObject::connect(lw, &QListWidget::currentRowChanged, [c](int row) {
+            if (row < 0 || row >= (int)c->entries.size()) return;
+            c->selected = row;
+            commit(c);
+        });
+        w = lw;
+        break;
+    }
+    case UI_KIND_TABLE: {
+        auto *t = new QTableWidget(c->rows, c->columns, parent);
+        QStringList cols, rows;
+        for (int j = 0; j < c->columns; j++)
+            cols << QString::fromLatin1(c->column_labels[(size_t)j].c_str());
+        for (int i = 0; i < c->rows; i++)
+            rows << QString::fromLatin1(c->row_labels[(size_t)i].c_str());
+        t->setHorizontalHeaderLabels(cols);
+        t->setVerticalHeaderLabels(rows);
+        t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        if (c->indicator) t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        QObject::connect(t, &QTableWidget::itemChanged, [c](QTableWidgetItem *it) {
+            int row = it->row(), col = it->column();
+            if (row < 0 || row >= c->rows || col < 0 || col >= c->columns) return;
+            table_cell &cell = c->cells[(size_t)(row * c->columns + col)];
+            if (c->type == UI_TYPE_STRING) {
+                cell.sval = it->text().toLatin1().toStdString();
+            } else {
+                bool ok = false;
+                double v = it->text().trimmed().toDouble(&ok);
+                if (!ok) { // not a number: show the kept value again
+                    mark_dirty(c, DIRTY_CELLS);
+                    return;
+                }
+                cell.dval = v;
+            }
+            commit(c, row + 1, col + 1);
+        });
+        w = t;
+        break;
+    }
+    case UI_KIND_SWITCH:
+    case UI_KIND_CHECKBOX: {
+        auto *b = new QCheckBox(QString::fromLatin1(c->label.c_str()), parent);
+        QObject::connect(b, &QCheckBox::clicked, [c](bool on) {
+            if (c->kind == UI_KIND_SWITCH)
+                c->num = on ? c->on_value : c->off_value;
+            else
+                c->num = on ? 1 : 0;
+            commit(c);
+        });
+        w = b;
+        break;
+    }
+    case UI_KIND_TOGGLE:
+    case UI_KIND_COMMAND: {
+        auto *b = new QPushButton(QString::fromLatin1(c->label.c_str()), parent);
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::StrongFocus);
+        if (c->kind == UI_KIND_TOGGLE) {
+            b->setCheckable(true);
+            QObject::connect(b, &QPushButton::clicked, [c](bool on) {
+                c->num = on ? 1 : 0;
+                commit(c);
+            });
+        } else {
+            QObject::connect(b, &QPushButton::clicked, [c] { commit(c); });
+        }
+        w = b;
+        break;
+    }
+    case UI_KIND_LED:
+        w = new led_widget(c, parent);
+        break;
+    case UI_KIND_MESSAGE: {
+        auto *l = new QLabel(QString::fromLatin1(c->text.c_str()), parent);
+        l->setAlignment(alignment(r.str("Align"), Qt::AlignLeft | Qt::AlignVCenter));
+        l->setWordWrap(r.boolean("WordWrap", false));
+        w = l;
+        break;
+    }
+    case UI_KIND_DECORATION: {
+        auto *f = new QFrame(parent);
+        std::string style = r.str("Style", "frame");
+        if (style == "box") {
+            f->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+            f->setAutoFillBackground(true);
+        } else if (style == "line") {
+            f->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+        } else {
+            f->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        }
+        f->lower();
+        w = f;
+        break;
+    }
+    case UI_KIND_SLIDER: {
+        bool vertical = r.boolean("Vertical", false);
+        auto *s = new QSlider(vertical ? Qt::Vertical : Qt::Horizontal, parent);
+        double scale = c->type == UI_TYPE_DOUBLE ? std::pow(10.0, c->precision) : 1.0;
+        s->setRange((int)std::lround(c->min * scale), (int)std::lround(c->max * scale));
+        QObject::connect(s, &QSlider::valueChanged, [c, s, scale](int v) {
+            c->num = v / scale;
+            if (!s->isSliderDown()) commit(c);
+        });
+        QObject::connect(s, &QSlider::sliderReleased, [c] { commit(c); });
+        w = s;
+        break;
+    }
+    case UI_KIND_GRAPH:
+    case UI_KIND_STRIPCHART: {
+        graph_config g;
+        bool strip = c->kind == UI_KIND_STRIPCHART;
+        g.xmin = r.real("XMin", 0);
+        g.xmax = r.real("XMax", strip ? 99 : 100);
+        g.ymin = r.real("YMin", 0);
+        g.ymax = r.real("YMax", 100);
+        g.xname = r.str("XName");
+        g.yname = r.str("YName");
+        g.cursors = r.integer("Cursors", 0);
+        g.grid = r.boolean("Grid", true);
+        g.zoom = r.boolean("Zoom", false);
+        g.plot_color = r.color("PlotColor", 0xFFFFFF);
+        g.traces = r.integer("Traces", 1);
+        g.points_per_screen = r.integer("PointsPerScreen", 100);
+        if (g.cursors < 0 || g.cursors > 4 || g.traces < 1 || g.traces > 64 || g.points_per_screen < 1 ||
+            g.points_per_screen > 100000 || !(g.xmin < g.xmax) || !(g.ymin < g.ymax)) {
+            r.bad = true;
+            return nullptr;
+        }
+        setup_graph(c, parent, g);
+        w = c->body;
+        break;
+    }
+    case UI_KIND_CANVAS:
+        setup_canvas(c, parent);
+        w = c->body;
+        break;
+    default:
+        break;
+    }
+    return w;
+}
+
+static bool build_control(panel *p, ini_doc *doc, const char *section, int number, QWidget *parent) {
+    section_reader r{doc, section};
+    auto c = std::make_unique<control>();
+    c->number = number;
+    c->owner = p;
+    c->kind = kind_from_name(r.str("Kind"));
+    if (c->kind == UI_KIND_NONE) return false;
+    c->label = r.str("Label");
+    c->name = r.str("Name", c->label.c_str());
+    if (c->name.empty()) c->name = "Control " + std::to_string(number);
+    std::string cb = r.str("Callback");
+    c->cb = cb.empty() ? nullptr : ui_find_callback(cb.c_str());
+    c->visible = r.boolean("Visible", true);
+    c->dimmed = r.boolean("Dimmed", false);
+    c->tooltip = r.str("Tooltip");
+    c->color = r.color("Color", -1);
+    c->text_color = r.color("TextColor", -1);
+    c->label_color = r.color("LabelColor", -1);
+    c->indicator = r.boolean("Indicator", false);
+    c->precision = r.integer("Precision", c->kind == UI_KIND_TABLE ? 3 : 0);
+    c->max_length = r.integer("MaxLength", 0);
+    c->min = r.real("Min", c->min);
+    c->max = r.real("Max", c->max);
+    c->increment = r.real("Increment", 1);
+    c->led_on = r.color("OnColor", c->led_on);
+    c->led_off = r.color("OffColor", c->led_off);
+    c->on_value = r.real("OnValue", 1);
+    c->off_value = r.real("OffValue", 0);
+    c->on_text = r.str("OnText");
+    c->off_text = r.str("OffText");
+
+    int def_type = UI_TYPE_INT;
+    if (c->kind == UI_KIND_COMBO || c->kind == UI_KIND_STRING || c->kind == UI_KIND_PASSWORD)
+        def_type = UI_TYPE_STRING;
+    if (c->kind == UI_KIND_TABLE) def_type = UI_TYPE_DOUBLE;
+    c->type = type_from_name(r.str(c->kind == UI_KIND_TABLE ? "CellType" : "Type"), def_type, &r.bad);
+    if (c->kind == UI_KIND_COMBO) c->type = UI_TYPE_STRING;
+
+    std::string lp = r.str("LabelPos", "top");
+    c->label_pos = lp == "left" ? 1 : lp == "right" ? 2 : lp == "none" ? 3 : 0;
+    c->label_width = r.integer("LabelWidth", 80);
+
+    if (c->kind != UI_KIND_TIMER) {
+        c->top = r.integer("Top", -1);
+        c->left = r.integer("Left", -1);
+        c->width = r.integer("Width", -1);
+        c->height = r.integer("Height", -1);
+        int pw = parent->width(), ph = parent->height();
+        if (c->top < 0 || c->left < 0 || c->width <= 0 || c->height <= 0 || c->left + c->width > pw ||
+            c->top + c->height > ph)
+            return false;
+    }
+
+    // Initial values.
+    switch (c->kind) {
+    case UI_KIND_NUMERIC:
+    case UI_KIND_SLIDER:
+    case UI_KIND_SWITCH:
+    case UI_KIND_CHECKBOX:
+    case UI_KIND_LED:
+    case UI_KIND_TOGGLE:
+        c->num = r.real("Value", c->kind == UI_KIND_SWITCH ? c->off_value : 0);
+        if (c->kind == UI_KIND_NUMERIC && c->type == UI_TYPE_INT) c->num = std::trunc(c->num);
+        break;
+    case UI_KIND_STRING:
+    case UI_KIND_PASSWORD:
+    case UI_KIND_COMBO:
+        c->text = r.str("Value");
+        break;
+    case UI_KIND_MESSAGE:
+        c->text = c->label;
+        break;
+    case UI_KIND_TEXTBOX: {
+        std::string v = r.str("Value");
+        size_t start = 0;
+        if (!v.empty())
+            for (;;) {
+                size_t nl = v.find('\n', start);
+                c->lines.push_back(v.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+                if (nl == std::string::npos) break;
+                start = nl + 1;
+            }
+        break;
+    }
+    case UI_KIND_TABLE: {
+        c->rows = r.integer("Rows", 1);
+        c->columns = r.integer("Columns", 1);
+        if (c->rows < 0 || c->columns < 0 || c->rows > 10000 || c->columns > 100) return false;
+        c->cells.assign((size_t)(c->rows * c->columns), table_cell{});
+        for (int j = 1; j <= c->columns; j++)
+            c->column_labels.push_back(
+                r.str(("Column " + std::to_string(j)).c_str(), std::to_string(j).c_str()));
+        for (int i = 1; i <= c->rows; i++)
+            c->row_labels.push_back(r.str(("Row " + std::to_string(i)).c_str(), std::to_string(i).c_str()));
+        break;
+    }
+    case UI_KIND_TIMER:
+        c->interval = r.real("Interval", 1.0);
+        c->timer_enabled = r.boolean("Enabled", true);
+        break;
+    default:
+        break;
+    }
+
+    // List entries.
+    if (c->kind == UI_KIND_RING || c->kind == UI_KIND_LISTBOX || c->kind == UI_KIND_COMBO) {
+        for (int i = 1;; i++) {
+            std::string tag = "Item " + std::to_string(i);
+            if (!r.has(tag.c_str())) break;
+            list_entry e;
+            e.label = r.str(tag.c_str());
+            std::string vtag = tag + " Value";
+            if (c->type == UI_TYPE_INT)
+                e.ival = r.integer(vtag.c_str(), i - 1);
+            else if (c->type == UI_TYPE_DOUBLE)
+                e.dval = r.real(vtag.c_str(), i - 1);
+            else
+                e.sval = r.has(vtag.c_str()) ? r.str(vtag.c_str()) : e.label;
+            c->entries.push_back(e);
+        }
+        int sel = r.integer("Selected", c->entries.empty() ? -1 : 0);
+        if (sel >= (int)c->entries.size()) return false;
+        c->selected = sel;
+        if (c->kind == UI_KIND_COMBO && sel >= 0 && c->text.empty()) c->text = c->entries[(size_t)sel].label;
+    }
+    if (r.bad) return false;
+
+    control *raw = c.get();
+    p->controls[number] = std::move(c);
+    p->order.push_back(number);
+
+    if (raw->kind == UI_KIND_TIMER) {
+        raw->timer = new QTimer(p->widget);
+        raw->timer->setInterval((int)std::lround(raw->interval * 1000.0));
+        QObject::connect(raw->timer, &QTimer::timeout, [raw] { timer_tick(raw); });
+        if (raw->timer_enabled) raw->timer->start();
+        return true;
+    }
+
+    QWidget *w = create_widget(raw, parent, r);
+    if (!w) return false;
+    raw->body = w;
+    w->setGeometry(raw->left, raw->top, raw->width, raw->height);
+    w->setAccessibleName(QString::fromLatin1(raw->name.c_str()));
+    if (!raw->label.empty()) w->setAccessibleDescription(QString::fromLatin1(raw->label.c_str()));
+    if (!raw->tooltip.empty()) w->setToolTip(QString::fromLatin1(raw->tooltip.c_str()));
+    int fs = r.integer("FontSize", 0);
+    bool bold = r.boolean("Bold", false);
+    if (fs > 0 || bold) {
+        QFont f = w->font();
+        if (fs > 0) f.setPointSize(fs);
+        f.setBold(bold);
+        w->setFont(f);
+    }
+    place_label(raw, parent);
+    apply_colors(raw);
+    register_control_widget(raw, w);
+    if (raw->label_widget) {
+        raw->label_widget->setVisible(raw->visible);
+        raw->label_widget->setEnabled(!raw->dimmed);
+    }
+    w->setVisible(raw->visible);
+    w->setEnabled(!raw->dimmed);
+    push_to_widget(raw, DIRTY_LIST | DIRTY_VALUE | DIRTY_LINES | DIRTY_CELLS);
+    return true;
+}
+
+} // namespace ui
+
+using namespace ui;
+
+extern "C" int ui_load_panel(int parent, const char *path, int resource_id) {
+    if (!application_ready()) return UI_ERR_NO_APPLICATION;
+    if (!path) return UI_ERR_ARGUMENT;
+    panel *pp = nullptr;
+    if (parent != 0) {
+        pp = find_panel(parent);
+        if (!pp || !pp->widget) return UI_ERR_PANEL;
+    }
+    ini_doc *doc = resource_doc(path);
+    if (!doc) return UI_ERR_RESOURCE;
+    char psec[32];
+    std::snprintf(psec, sizeof psec, "Panel %d", resource_id);
+    if (!ini_section_exists(doc, psec)) return UI_ERR_NO_RESOURCE_PANEL;
+
+    section_reader r{doc, psec};
+    int width = r.integer("Width", 0), height = r.integer("Height", 0);
+    if (width <= 0 || height <= 0 || width > 4000 || height > 4000 || r.bad) return UI_ERR_RESOURCE;
+
+    panel *p = new_panel(resource_id, parent);
+    p->name = r.str("Name");
+    p->title = r.str("Title");
+    std::string cb = r.str("Callback");
+    p->cb = cb.empty() ? nullptr : ui_find_callback(cb.c_str());
+    p->title_bar = parent != 0 && r.boolean("TitleBar", false);
+    p->title_color = r.color("TitleColor", -1);
+    int color = r.color("Color", -1);
+    bool frame = r.boolean("Frame", true);
+
+    QWidget *w = make_panel_widget(p, pp ? pp->widget.data() : nullptr);
+    p->widget = w;
+    w->hide();
+    w->resize(width, height);
+    w->setWindowTitle(QString::fromLatin1(p->title.c_str()));
+    w->setAccessibleName(QString::fromLatin1(p->name.c_str()));
+    if (!frame) static_cast<QFrame *>(w)->setFrameStyle(QFrame::NoFrame);
+    if (color >= 0) ui_set_panel_color(p->handle, color);
+    if (p->title_bar) {
+        auto *strip = new QLabel(QString::fromLatin1(p->title.c_str()), w);
+        strip->setGeometry(2, 2, width - 4, 17);
+        strip->setAlignment(Qt::AlignCenter);
+        QFont f = strip->font();
+        f.setBold(true);
+        strip->setFont(f);
+        strip->setAutoFillBackground(true);
+        QPalette pal = strip->palette();
+        pal.setColor(QPalette::Window, QColor(0xE4, 0xE4, 0xDC));
+        strip->setPalette(pal);
+        p->title_strip = strip;
+        if (p->title_color >= 0) ui_set_panel_title_color(p->handle, p->title_color);
+    }
+    if (r.bad) {
+        ui_discard_panel(p->handle);
+        return UI_ERR_RESOURCE;
+    }
+
+    int sections = ini_section_count(doc);
+    char name[128];
+    for (int i = 1; i <= sections; i++) {
+        if (ini_section_name(doc, i, name, sizeof name) <= 0) continue;
+        int res = 0, num = 0;
+        if (!parse_control_section(name, &res, &num) || res != resource_id) continue;
+        if (num <= 0 || p->controls.count(num) || !build_control(p, doc, name, num, w)) {
+            ui_discard_panel(p->handle);
+            return UI_ERR_RESOURCE;
+        }
+    }
+    return p->handle;
+}

@@ -78,8 +78,8 @@ void ui_flush_displays(void);
 
 /* ---- control attributes ---- */
 
-int ui_get_kind(int panel, int control);       /* UI_KIND_* or a negative error */
-int ui_get_data_type(int panel, int control);  /* UI_TYPE_* or a negative error */
+int ui_get_kind(int panel, int control);      /* UI_KIND_* or a negative error */
+int ui_get_data_type(int panel, int control); /* UI_TYPE_* or a negative error */
 int ui_set_dimmed(int panel, int control, int dimmed);
 int ui_get_dimmed(int panel, int control, int *dimmed);
 int ui_set_visible(int panel, int control, int visible);

@@ -1,1 +1,321 @@
-// placeholder
+/*
+ * Modal popups (message, question, file selection, list selection, x-y graph)
+ * and printing a panel, with a script queue that answers them in tests and
+ * a log of what was shown.
+ *
+ * While scripting is on no popup window is ever created, so nothing can
+ * block a test; a popup without a queued answer of its kind goes to the
+ * failure hook.
+ */
+#include "ui_internal.h"
+#include "sys.h"
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+
+using namespace ui;
+
+namespace {
+
+struct script_answer {
+    int kind = 0;
+    int value = 0; // question: yes 1 / no 0; list: index (-1 cancel)
+    bool has_path = false;
+    std::string path; // file selection, print
+};
+
+struct log_entry {
+    int kind;
+    std::string title, text;
+};
+
+bool scripting = false;
+std::deque<script_answer> answers;
+std::vector<log_entry> popup_log;
+void (*failure_hook)(int, const char *, const char *) = nullptr;
+
+void default_failure(int kind, const char *title, const char *text) {
+    std::fprintf(stderr, "Popup without a scripted answer (kind %d): \"%s\" / \"%s\"\n", kind,
+                 title ? title : "", text ? text : "");
+    std::abort();
+}
+
+// Takes the scripted answer for a popup of this kind; false (after calling
+// the failure hook) when there is none.
+bool take_answer(int kind, const char *title, const char *text, script_answer *out) {
+    popup_log.push_back({kind, title ? title : "", text ? text : ""});
+    if (!answers.empty() && answers.front().kind == kind) {
+        *out = answers.front();
+        answers.pop_front();
+        return true;
+    }
+    (failure_hook ? failure_hook : default_failure)(kind, title, text);
+    return false;
+}
+
+QWidget *dialog_parent() {
+    return QApplication::activeWindow();
+}
+
+QString filter_of(const char *type_list) {
+    QStringList pats = QString::fromLatin1(type_list ? type_list : "").split(';', Qt::SkipEmptyParts);
+    if (pats.isEmpty()) return "All files (*)";
+    return QString("Files (%1);;All files (*)").arg(pats.join(' '));
+}
+
+// Adds the first listed extension when the name has none of the listed ones.
+QString restrict_extension(const QString &path, const char *type_list) {
+    QStringList pats = QString::fromLatin1(type_list ? type_list : "").split(';', Qt::SkipEmptyParts);
+    if (pats.isEmpty()) return path;
+    for (const QString &p : pats) {
+        QString ext = p.trimmed();
+        if (ext.startsWith("*")) ext = ext.mid(1);
+        if (ext == ".*" || ext.isEmpty()) return path;
+        if (path.endsWith(ext, Qt::CaseInsensitive)) return path;
+    }
+    QString first = pats.first().trimmed();
+    if (first.startsWith("*")) first = first.mid(1);
+    return path + first;
+}
+
+int render_panel_to(QPrinter &printer, QWidget *w) {
+    QPixmap pm = w->grab();
+    QPainter painter;
+    if (!painter.begin(&printer)) return UI_ERR_FILE;
+    QRect page = painter.viewport();
+    QSize size = pm.size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    painter.setViewport(page.x(), page.y(), size.width(), size.height());
+    painter.setWindow(pm.rect());
+    painter.drawPixmap(0, 0, pm);
+    return painter.end() ? UI_OK : UI_ERR_FILE;
+}
+
+} // namespace
+
+extern "C" {
+
+int ui_message_popup(const char *title, const char *text) {
+    if (scripting) {
+        script_answer a;
+        take_answer(UI_POPUP_MESSAGE, title, text, &a);
+        return 0;
+    }
+    popup_log.push_back({UI_POPUP_MESSAGE, title ? title : "", text ? text : ""});
+    QMessageBox::information(dialog_parent(), qs(title), qs(text));
+    return 0;
+}
+
+int ui_confirm_popup(const char *title, const char *text) {
+    if (scripting) {
+        script_answer a;
+        if (!take_answer(UI_POPUP_CONFIRM, title, text, &a)) return 0;
+        return a.value ? 1 : 0;
+    }
+    popup_log.push_back({UI_POPUP_CONFIRM, title ? title : "", text ? text : ""});
+    return QMessageBox::question(dialog_parent(), qs(title), qs(text), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes
+               ? 1
+               : 0;
+}
+
+int ui_file_select_popup(const char *start_dir, const char *default_spec, const char *type_list,
+                         const char *title, int button, int restrict_ext, int allow_mkdir, char *path,
+                         int size) {
+    if (!path || size <= 0) return UI_ERR_ARGUMENT;
+    QString chosen;
+    if (scripting) {
+        script_answer a;
+        if (!take_answer(UI_POPUP_FILE, title, start_dir, &a) || !a.has_path) return UI_FILE_CANCELLED;
+        chosen = QString::fromLocal8Bit(a.path.c_str());
+    } else {
+        popup_log.push_back({UI_POPUP_FILE, title ? title : "", start_dir ? start_dir : ""});
+        QFileDialog dlg(dialog_parent(), qs(title), QString::fromLocal8Bit(start_dir ? start_dir : ""),
+                        filter_of(type_list));
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        dlg.setOption(QFileDialog::ReadOnly, !allow_mkdir);
+        if (button == UI_FILE_SAVE) {
+            dlg.setAcceptMode(QFileDialog::AcceptSave);
+            dlg.setFileMode(QFileDialog::AnyFile);
+        } else if (button == UI_FILE_LOAD) {
+            dlg.setAcceptMode(QFileDialog::AcceptOpen);
+            dlg.setFileMode(QFileDialog::ExistingFile);
+        } else {
+            dlg.setAcceptMode(QFileDialog::AcceptOpen);
+            dlg.setFileMode(QFileDialog::AnyFile);
+            dlg.setLabelText(QFileDialog::Accept, "Select");
+        }
+        QString spec = qs(default_spec);
+        if (!spec.isEmpty() && !spec.contains('*')) dlg.selectFile(spec);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return UI_FILE_CANCELLED;
+        chosen = dlg.selectedFiles().first();
+    }
+    if (chosen.isEmpty()) return UI_FILE_CANCELLED;
+    chosen = QFileInfo(chosen).absoluteFilePath();
+    if (restrict_ext && button != UI_FILE_LOAD) chosen = restrict_extension(chosen, type_list);
+    QByteArray bytes = chosen.toLocal8Bit();
+    if (bytes.size() >= size) return UI_ERR_ARGUMENT; // a path that does not fit is never cut short
+    copy_out(bytes.toStdString(), path, size);
+    return QFileInfo::exists(chosen) ? UI_FILE_EXISTING : UI_FILE_NEW;
+}
+
+int ui_list_select_popup(const char *title, const char *message, const char *const *labels, int count,
+                         int *index) {
+    if (!index || count < 0 || (count > 0 && !labels)) return UI_ERR_ARGUMENT;
+    if (scripting) {
+        script_answer a;
+        if (!take_answer(UI_POPUP_LIST, title, message, &a) || a.value < 0 || a.value >= count) return 0;
+        *index = a.value;
+        return 1;
+    }
+    popup_log.push_back({UI_POPUP_LIST, title ? title : "", message ? message : ""});
+    QStringList items;
+    for (int i = 0; i < count; i++)
+        items << qs(labels[i]);
+    bool ok = false;
+    QString item = QInputDialog::getItem(dialog_parent(), qs(title), qs(message), items, 0, false, &ok);
+    if (!ok) return 0;
+    int i = (int)items.indexOf(item);
+    if (i < 0) return 0;
+    *index = i;
+    return 1;
+}
+
+int ui_xy_graph_popup(const char *title, const void *x, const void *y, int n, int x_type, int y_type) {
+    if (!x || !y || n < 0) return UI_ERR_ARGUMENT;
+    if (scripting) {
+        script_answer a;
+        take_answer(UI_POPUP_XY_GRAPH, title, "", &a);
+        return 0;
+    }
+    popup_log.push_back({UI_POPUP_XY_GRAPH, title ? title : "", ""});
+    auto value = [](const void *d, int type, int i) -> double {
+        switch (type) {
+        case UI_DATA_I16:
+            return static_cast<const int16_t *>(d)[i];
+        case UI_DATA_U16:
+            return static_cast<const uint16_t *>(d)[i];
+        case UI_DATA_I32:
+            return static_cast<const int32_t *>(d)[i];
+        default:
+            return static_cast<const double *>(d)[i];
+        }
+    };
+    QDialog dlg(dialog_parent());
+    dlg.setWindowTitle(qs(title));
+    auto *layout = new QVBoxLayout(&dlg);
+    auto *plot = new QCustomPlot(&dlg);
+    QVector<double> keys(n), values(n);
+    for (int i = 0; i < n; i++) {
+        keys[i] = value(x, x_type, i);
+        values[i] = value(y, y_type, i);
+    }
+    QCPGraph *g = plot->addGraph();
+    g->setData(keys, values);
+    g->setPen(QPen(Qt::blue));
+    plot->rescaleAxes();
+    plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    plot->setMinimumSize(560, 360);
+    layout->addWidget(plot);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(buttons);
+    dlg.exec();
+    return 0;
+}
+
+int ui_print_panel(int panel, const char *pdf_path) {
+    ui::panel *p = find_panel(panel);
+    if (!p || !p->widget) return UI_ERR_PANEL;
+    ui_flush_displays();
+    std::string target = pdf_path ? pdf_path : "";
+    if (scripting) {
+        script_answer a;
+        char title[64];
+        std::snprintf(title, sizeof title, "Print panel %d", p->resource);
+        if (!take_answer(UI_POPUP_PRINT, title, pdf_path ? pdf_path : "", &a) || !a.has_path) return 1;
+        if (target.empty()) target = a.path;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (target.empty() && !QPrinterInfo::defaultPrinter().isNull()) {
+        printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+        return render_panel_to(printer, p->widget);
+    }
+    if (target.empty()) {
+        // No printer: print into a PDF file the user names.
+        char path[SYS_MAX_PATH];
+        int r = ui_file_select_popup("", "report.pdf", "*.pdf", "Print to PDF file", UI_FILE_SAVE, 1, 1, path,
+                                     (int)sizeof path);
+        if (r <= 0) return r < 0 ? r : 1;
+        target = path;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromLocal8Bit(target.c_str()));
+    return render_panel_to(printer, p->widget);
+}
+
+// ---- scripting ----
+
+void ui_script_enable(int on) {
+    scripting = on != 0;
+    answers.clear();
+    popup_log.clear();
+}
+
+void ui_script_message(void) {
+    answers.push_back({UI_POPUP_MESSAGE, 0, false, ""});
+}
+void ui_script_confirm(int yes) {
+    answers.push_back({UI_POPUP_CONFIRM, yes ? 1 : 0, false, ""});
+}
+void ui_script_file(const char *path) {
+    answers.push_back({UI_POPUP_FILE, 0, path != nullptr, path ? path : ""});
+}
+void ui_script_list(int index) {
+    answers.push_back({UI_POPUP_LIST, index, false, ""});
+}
+void ui_script_xy_graph(void) {
+    answers.push_back({UI_POPUP_XY_GRAPH, 0, false, ""});
+}
+void ui_script_print(const char *pdf_path) {
+    answers.push_back({UI_POPUP_PRINT, 0, pdf_path != nullptr, pdf_path ? pdf_path : ""});
+}
+
+int ui_script_pending(void) {
+    return (int)answers.size();
+}
+
+void ui_script_set_failure_hook(void (*hook)(int kind, const char *title, const char *text)) {
+    failure_hook = hook;
+}
+
+int ui_popup_log_count(void) {
+    return (int)popup_log.size();
+}
+
+int ui_popup_log_entry(int n, int *kind, char *title, int title_size, char *text, int text_size) {
+    if (n < 0 || n >= (int)popup_log.size()) return UI_ERR_INDEX;
+    const log_entry &e = popup_log[(size_t)n];
+    if (kind) *kind = e.kind;
+    if (title) copy_out(e.title, title, title_size);
+    if (text) copy_out(e.text, text, text_size);
+    return UI_OK;
+}
+
+} // extern "C"

@@ -44,15 +44,17 @@ int ui_confirm_popup(const char *title, const char *text);
  * path goes to path (size bytes). Returns UI_FILE_CANCELLED, UI_FILE_EXISTING
  * or UI_FILE_NEW. */
 int ui_file_select_popup(const char *start_dir, const char *default_spec, const char *type_list,
-                         const char *title, int button, int restrict_ext, int allow_mkdir, char *path, int size);
+                         const char *title, int button, int restrict_ext, int allow_mkdir, char *path,
+                         int size);
 /* Lets the user pick one of count labels. Returns 1 and the index, or 0 when
  * cancelled. */
 int ui_list_select_popup(const char *title, const char *message, const char *const *labels, int count,
                          int *index);
 /* Shows n x-y pairs in a graph window until the user closes it. Returns 0. */
 int ui_xy_graph_popup(const char *title, const void *x, const void *y, int n, int x_type, int y_type);
-/* Prints a panel: to the default printer when one exists, otherwise (or when
- * pdf_path is given) into that PDF file. Returns 0 or UI_ERR_FILE. */
+/* Prints a panel: into the PDF file pdf_path when given, else to the default
+ * printer, else into a PDF file the user chooses. Returns 0 when printed, 1
+ * when the user cancelled, or a negative error (UI_ERR_FILE). */
 int ui_print_panel(int panel, const char *pdf_path);
 
 /* ---- scripting (tests and demonstrations) ---- */
