@@ -527,8 +527,10 @@ int ui_display_panel(int handle) {
     if (!p || !p->widget) return UI_ERR_PANEL;
     ui_flush_displays();
     p->widget->show();
-    p->widget->raise();
-    if (!p->parent) p->widget->activateWindow();
+    if (ui_has_display()) {
+        p->widget->raise();
+        if (!p->parent) p->widget->activateWindow();
+    }
     active_panel = handle;
     return UI_OK;
 }
@@ -543,10 +545,7 @@ int ui_hide_panel(int handle) {
 int ui_panel_visible(int handle) {
     panel *p = find_panel(handle);
     if (!p || !p->widget) return UI_ERR_PANEL;
-    return p->widget->isVisibleTo(p->widget->parentWidget() ? p->widget->parentWidget() : p->widget.data()) &&
-                   !p->widget->isHidden()
-               ? 1
-               : 0;
+    return p->widget->isHidden() ? 0 : 1;
 }
 
 int ui_panel_resource(int handle) {

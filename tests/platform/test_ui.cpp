@@ -1,0 +1,774 @@
+/*
+ * Tests of the user-interface platform on real widgets (offscreen): the
+ * resource loader, the event and poll semantics the link's button check
+ * relies on, control values and lists, coalesced display writes, graphs and
+ * stripcharts, popups answered by script, timers, files and time.
+ */
+#include "platform/sys.h"
+#include "platform/ui.h"
+#include "platform/ui_internal.h"
+
+#include <qcustomplot.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string uir = std::string(KORVEX_SOURCE_DIR) + "/tests/platform/test_panels.uir";
+
+struct seen_event {
+    int panel, control, event, data1;
+};
+std::vector<seen_event> seen;
+
+int record_cb(int panel, int control, int event, int data1, int) {
+    seen.push_back({panel, control, event, data1});
+    return 0;
+}
+
+int panel_cb(int panel, int control, int event, int data1, int) {
+    seen.push_back({panel, control, event, data1});
+    return 1;
+}
+
+// What the RUN button's callback did while it "exchanged": the events its
+// poll returned.
+std::vector<seen_event> polled;
+void (*run_body)(int panel) = nullptr;
+
+int run_cb(int panel, int control, int event, int data1, int) {
+    seen.push_back({panel, control, event, data1});
+    if (event == UI_EVENT_COMMIT && run_body) run_body(panel);
+    return 0;
+}
+
+void unscripted(int kind, const char *title, const char *text) {
+    ADD_FAILURE() << "unscripted popup " << kind << ": " << title << " / " << text;
+}
+
+QWidget *widget(int panel, int control) {
+    ui::control *c = ui::find_control(panel, control);
+    return c ? c->body.data() : nullptr;
+}
+
+// Processes events until pred() holds or about two seconds pass.
+template <class F> bool wait_for(F pred) {
+    double end = sys_timer() + 2.0;
+    while (!pred() && sys_timer() < end)
+        ui_wait_events(0.005);
+    return pred();
+}
+
+class Ui : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(ui_init(0, nullptr), UI_OK);
+        ui_register_callback("record_cb", record_cb);
+        ui_register_callback("panel_cb", panel_cb);
+        ui_register_callback("run_cb", run_cb);
+    }
+    void SetUp() override {
+        p = ui_load_panel(0, uir.c_str(), 1);
+        ASSERT_GT(p, 0);
+        ui_display_panel(p);
+        ui_process_events();
+        seen.clear();
+        polled.clear();
+        run_body = nullptr;
+        ui_script_enable(1);
+        ui_script_set_failure_hook(unscripted);
+    }
+    void TearDown() override {
+        ui_script_enable(0);
+        ui_discard_panel(p);
+    }
+    int p = 0;
+};
+
+// ---- loader ----
+
+std::string write_uir(const std::string &body) {
+    static int n = 0;
+    std::string path = ::testing::TempDir() + "/bad" + std::to_string(n++) + ".uir";
+    std::ofstream(path) << body;
+    return path;
+}
+
+TEST_F(Ui, LoaderRejectsMissingOrDamagedResources) {
+    const std::string panel = "[Panel 1]\nWidth = 100\nHeight = 100\n";
+    struct {
+        const char *what;
+        std::string path;
+        int resource;
+        int expected;
+    } cases[] = {
+        {"missing file", "/nonexistent/UserIF.uir", 1, UI_ERR_RESOURCE},
+        {"no such panel", uir, 7, UI_ERR_NO_RESOURCE_PANEL},
+        {"unknown kind",
+         write_uir(panel +
+                   "[Panel 1 Control 1]\nKind = \"knob\"\nTop = 1\nLeft = 1\nWidth = 9\nHeight = 9\n"),
+         1, UI_ERR_RESOURCE},
+        {"control outside the panel",
+         write_uir(panel +
+                   "[Panel 1 Control 1]\nKind = \"command\"\nTop = 1\nLeft = 95\nWidth = 9\nHeight = 9\n"),
+         1, UI_ERR_RESOURCE},
+        {"missing geometry", write_uir(panel + "[Panel 1 Control 1]\nKind = \"command\"\n"), 1,
+         UI_ERR_RESOURCE},
+        {"bad colour",
+         write_uir(panel + "[Panel 1 Control 1]\nKind = \"command\"\nTop = 1\nLeft = 1\nWidth = 9\nHeight = "
+                           "9\nColor = \"GG0000\"\n"),
+         1, UI_ERR_RESOURCE},
+        {"value not a number",
+         write_uir(panel + "[Panel 1 Control 1]\nKind = \"numeric\"\nValue = 12abc\nTop = 1\nLeft = 1\nWidth "
+                           "= 9\nHeight = 9\n"),
+         1, UI_ERR_RESOURCE},
+        {"selection beyond the items",
+         write_uir(panel + "[Panel 1 Control 1]\nKind = \"ring\"\nItem 1 = \"a\"\nSelected = 3\nTop = "
+                           "1\nLeft = 1\nWidth = 9\nHeight = 9\n"),
+         1, UI_ERR_RESOURCE},
+        {"panel without size", write_uir("[Panel 1]\nWidth = 100\n"), 1, UI_ERR_RESOURCE},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(ui_load_panel(0, c.path.c_str(), c.resource), c.expected) << c.what;
+    EXPECT_EQ(ui_load_panel(12345, uir.c_str(), 2), UI_ERR_PANEL) << "unknown parent";
+}
+
+TEST_F(Ui, LoaderBuildsEveryKindWithItsInitialState) {
+    EXPECT_EQ(ui_panel_resource(p), 1);
+    EXPECT_EQ(ui_control_count(p), 22);
+    const int kinds[][2] = {{2, UI_KIND_COMMAND}, {4, UI_KIND_NUMERIC},     {7, UI_KIND_STRING},
+                            {8, UI_KIND_RING},    {10, UI_KIND_LISTBOX},    {11, UI_KIND_TEXTBOX},
+                            {12, UI_KIND_TABLE},  {13, UI_KIND_SWITCH},     {14, UI_KIND_CHECKBOX},
+                            {15, UI_KIND_LED},    {16, UI_KIND_TOGGLE},     {17, UI_KIND_MESSAGE},
+                            {18, UI_KIND_GRAPH},  {19, UI_KIND_STRIPCHART}, {20, UI_KIND_CANVAS},
+                            {21, UI_KIND_TIMER},  {22, UI_KIND_SLIDER}};
+    for (auto &k : kinds)
+        EXPECT_EQ(ui_get_kind(p, k[0]), k[1]) << "control " << k[0];
+    EXPECT_EQ(ui_get_kind(p, 99), UI_ERR_CONTROL);
+    EXPECT_EQ(ui_get_kind(9999, 2), UI_ERR_PANEL);
+
+    int v = 0;
+    EXPECT_EQ(ui_get_int(p, 5, &v), UI_OK);
+    EXPECT_EQ(v, 7);
+    EXPECT_EQ(ui_get_int(p, 8, &v), UI_OK);
+    EXPECT_EQ(v, 4) << "ring reports the selected entry's value";
+    int lines = 0;
+    ui_textbox_line_count(p, 11, &lines);
+    EXPECT_EQ(lines, 2);
+
+    // A child panel with a title strip, placed by the program.
+    int child = ui_load_panel(p, uir.c_str(), 2);
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(ui_set_panel_pos(child, 119, 8), UI_OK);
+    int top, left, w, h;
+    ui_get_panel_geometry(child, &top, &left, &w, &h);
+    EXPECT_EQ(top, 119);
+    EXPECT_EQ(left, 8);
+    EXPECT_EQ(w, 200);
+    ui_discard_panel(p); // discards the child with it
+    EXPECT_EQ(ui_panel_resource(child), UI_ERR_PANEL);
+    p = ui_load_panel(0, uir.c_str(), 1);
+}
+
+TEST_F(Ui, AccessibleNamesComeFromLabels) {
+    char name[64];
+    ASSERT_EQ(ui_get_accessible_name(p, 8, name, sizeof name), UI_OK);
+    EXPECT_STREQ(name, "Baud rate");
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(widget(p, 2));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), QString("RUN"));
+}
+
+// ---- events ----
+
+TEST_F(Ui, TopLevelCommitIsNotPendingForItsOwnCallback) {
+    run_body = [](int) {
+        int pp, cc;
+        int kind = ui_poll_event(&pp, &cc);
+        polled.push_back({pp, cc, kind, 0});
+    };
+    QTest::mouseClick(widget(p, 2), Qt::LeftButton);
+    ASSERT_EQ(polled.size(), 1u);
+    EXPECT_EQ(polled[0].event, 0) << "the RUN press itself must not come back from the poll";
+}
+
+TEST_F(Ui, CommitDuringNestedProcessingIsDispatchedAndPending) {
+    // The RUN callback polls like an exchange loop while the user presses
+    // STOP: STOP's callback runs, and the poll reports the press once.
+    run_body = [](int panel) {
+        static int the_panel;
+        the_panel = panel;
+        ui_call_later(
+            5, [](void *) { QTest::mouseClick(widget(the_panel, 3), Qt::LeftButton); }, nullptr);
+        double end = sys_timer() + 2.0;
+        while (sys_timer() < end) {
+            int pp = 0, cc = 0;
+            int kind = ui_poll_event(&pp, &cc);
+            if (kind) {
+                polled.push_back({pp, cc, kind, 0});
+                break;
+            }
+            ui_wait_events(0.001);
+        }
+        int pp, cc;
+        EXPECT_EQ(ui_poll_event(&pp, &cc), 0) << "reported once only";
+    };
+    QTest::mouseClick(widget(p, 2), Qt::LeftButton);
+    ASSERT_EQ(polled.size(), 1u);
+    EXPECT_EQ(polled[0].event, UI_EVENT_COMMIT);
+    EXPECT_EQ(polled[0].panel, p);
+    EXPECT_EQ(polled[0].control, 3);
+    int stop_commits = 0;
+    for (auto &e : seen)
+        if (e.control == 3 && e.event == UI_EVENT_COMMIT) stop_commits++;
+    EXPECT_EQ(stop_commits, 1) << "STOP's own callback ran as well";
+}
+
+TEST_F(Ui, PostedUserEventIsPolledAndStaleEventsDoNotLeak) {
+    run_body = [](int panel) {
+        ui_post_user_event(panel, 3);
+        int pp = 0, cc = 0;
+        int kind = ui_poll_event(&pp, &cc);
+        polled.push_back({pp, cc, kind, 0});
+        ui_post_user_event(panel, 3); // left unread on purpose
+    };
+    QTest::mouseClick(widget(p, 2), Qt::LeftButton);
+    ASSERT_EQ(polled.size(), 1u);
+    EXPECT_EQ(polled[0].event, UI_EVENT_USER);
+    EXPECT_EQ(polled[0].control, 3);
+
+    // The next top-level press starts afresh.
+    run_body = [](int) {
+        int pp, cc;
+        polled.push_back({0, 0, ui_poll_event(&pp, &cc), 0});
+    };
+    QTest::mouseClick(widget(p, 2), Qt::LeftButton);
+    ASSERT_EQ(polled.size(), 2u);
+    EXPECT_EQ(polled[1].event, 0);
+}
+
+TEST_F(Ui, SimulatedEventsFollowTheSameRules) {
+    EXPECT_EQ(ui_dispatch_depth(), 0);
+    ui_simulate_event(p, 3, UI_EVENT_COMMIT, 0, 0);
+    int pp, cc;
+    EXPECT_EQ(ui_poll_event(&pp, &cc), 0) << "a top-level commit is not queued";
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().event, UI_EVENT_COMMIT);
+    EXPECT_EQ(ui_simulate_event(p, 99, UI_EVENT_COMMIT, 0, 0), UI_ERR_CONTROL);
+}
+
+TEST_F(Ui, MouseAndKeyEventsReachTheCallbacks) {
+    QTest::mouseClick(widget(p, 17), Qt::RightButton);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().control, 17);
+    EXPECT_EQ(seen.back().event, UI_EVENT_RIGHT_CLICK);
+
+    seen.clear();
+    QWidget *panel_widget = ui::find_panel(p)->widget;
+    QTest::mouseClick(panel_widget, Qt::RightButton, {}, QPoint(590, 390));
+    QTest::mouseDClick(panel_widget, Qt::LeftButton, {}, QPoint(590, 390));
+    std::vector<int> events;
+    for (auto &e : seen)
+        if (e.control == 0) events.push_back(e.event);
+    EXPECT_NE(std::find(events.begin(), events.end(), UI_EVENT_RIGHT_CLICK), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), UI_EVENT_LEFT_DOUBLE_CLICK), events.end());
+
+    seen.clear();
+    panel_widget->close();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().event, UI_EVENT_CLOSE);
+    EXPECT_EQ(ui_panel_visible(p), 1) << "closing is the callback's decision";
+
+    seen.clear();
+    ASSERT_EQ(ui_set_active_ctrl(p, 3), UI_OK);
+    ASSERT_EQ(ui_post_key(UI_KEY_ENTER), UI_OK);
+    ASSERT_TRUE(wait_for([] { return !seen.empty(); }));
+    EXPECT_EQ(seen.back().control, 3);
+    EXPECT_EQ(seen.back().event, UI_EVENT_KEYPRESS);
+    EXPECT_EQ(seen.back().data1, UI_KEY_ENTER);
+}
+
+TEST_F(Ui, UserInputUpdatesTheModelBeforeTheCommit) {
+    auto *edit = qobject_cast<QLineEdit *>(widget(p, 7));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClicks(edit, "marigold");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_FALSE(seen.empty());
+    char text[32];
+    ui_get_text(p, 7, text, sizeof text);
+    EXPECT_STREQ(text, "marigold");
+    bool committed = false;
+    for (auto &e : seen)
+        committed |= e.control == 7 && e.event == UI_EVENT_COMMIT;
+    EXPECT_TRUE(committed);
+
+    seen.clear();
+    QTest::mouseClick(widget(p, 13), Qt::LeftButton);
+    int v = 0;
+    ui_get_int(p, 13, &v);
+    EXPECT_EQ(v, -1) << "switch reports its on value";
+    EXPECT_EQ(seen.back().event, UI_EVENT_COMMIT);
+}
+
+TEST_F(Ui, RunLoopEndsWhenToldToQuit) {
+    ui_call_later(
+        1, [](void *) { ui_quit_event_loop(); }, nullptr);
+    EXPECT_EQ(ui_run_event_loop(), UI_OK);
+    EXPECT_EQ(ui_quit_requested(), 0);
+}
+
+TEST_F(Ui, TimersTickAndCanBeSuspended) {
+    auto ticks = [] {
+        int n = 0;
+        for (auto &e : seen)
+            n += e.event == UI_EVENT_TIMER_TICK;
+        return n;
+    };
+    ASSERT_EQ(ui_set_timer_enabled(p, 21, 1), UI_OK);
+    EXPECT_TRUE(wait_for([&] { return ticks() >= 3; }));
+    ui_suspend_timers();
+    int before = ticks();
+    double end = sys_timer() + 0.1;
+    while (sys_timer() < end)
+        ui_wait_events(0.01);
+    EXPECT_EQ(ticks(), before);
+    ui_resume_timers();
+    EXPECT_TRUE(wait_for([&] { return ticks() > before; }));
+    ui_set_timer_enabled(p, 21, 0);
+    EXPECT_EQ(ui_set_timer_interval(p, 21, 0), UI_ERR_ARGUMENT);
+    EXPECT_EQ(ui_set_timer_enabled(p, 4, 1), UI_ERR_KIND);
+}
+
+// ---- values ----
+
+TEST_F(Ui, ValuesByKind) {
+    int i = 0;
+    double d = 0;
+    char t[64];
+    EXPECT_EQ(ui_set_int(p, 4, 4095), UI_OK);
+    EXPECT_EQ(ui_get_int(p, 4, &i), UI_OK);
+    EXPECT_EQ(i, 4095);
+    EXPECT_EQ(ui_set_double(p, 4, 12.9), UI_OK);
+    ui_get_int(p, 4, &i);
+    EXPECT_EQ(i, 12) << "integer numerics truncate";
+    EXPECT_EQ(ui_set_double(p, 6, 1.25), UI_OK);
+    ui_get_double(p, 6, &d);
+    EXPECT_DOUBLE_EQ(d, 1.25);
+    EXPECT_EQ(ui_set_int(p, 5, 500), UI_OK) << "a value beyond the entry range is kept, not coerced";
+    ui_get_int(p, 5, &i);
+    EXPECT_EQ(i, 500);
+    EXPECT_EQ(ui_set_text(p, 5, "42"), UI_OK);
+    ui_get_int(p, 5, &i);
+    EXPECT_EQ(i, 42);
+    EXPECT_EQ(ui_set_text(p, 5, "4x"), UI_ERR_ARGUMENT);
+
+    EXPECT_EQ(ui_set_text(p, 7, "COM7"), UI_OK);
+    EXPECT_EQ(ui_get_text(p, 7, t, 4), UI_OK);
+    EXPECT_STREQ(t, "COM") << "copies at most size - 1 bytes";
+    EXPECT_EQ(ui_set_int(p, 7, 3), UI_ERR_KIND);
+
+    EXPECT_EQ(ui_set_int(p, 8, 1), UI_OK);
+    ui_get_int(p, 8, &i);
+    EXPECT_EQ(i, 1);
+    int index;
+    ui_list_get_index(p, 8, &index);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(ui_set_int(p, 8, 3), UI_ERR_NOT_FOUND) << "no entry carries 3";
+    ui_get_int(p, 8, &i);
+    EXPECT_EQ(i, 1) << "selection unchanged";
+
+    EXPECT_EQ(ui_set_text(p, 9, "00FF*"), UI_OK);
+    ui_get_text(p, 9, t, sizeof t);
+    EXPECT_STREQ(t, "00FF*");
+    EXPECT_EQ(ui_set_double(p, 10, 1.5), UI_OK);
+    ui_list_get_index(p, 10, &index);
+    EXPECT_EQ(index, 1);
+
+    const struct {
+        int control, set, get;
+    } on_off[] = {{13, -1, -1}, {13, 0, 0}, {13, 5, -1}, {14, 1, 1}, {14, 9, 1}, {15, 1, 1}, {16, 0, 0}};
+    for (auto &c : on_off) {
+        ui_set_int(p, c.control, c.set);
+        ui_get_int(p, c.control, &i);
+        EXPECT_EQ(i, c.get) << "control " << c.control << " set " << c.set;
+    }
+
+    ui_set_text(p, 17, "Stopped.");
+    ui_get_text(p, 17, t, sizeof t);
+    EXPECT_STREQ(t, "Stopped.");
+}
+
+TEST_F(Ui, AttributesAndConversions) {
+    int v;
+    ui_set_dimmed(p, 2, 1);
+    ui_get_dimmed(p, 2, &v);
+    EXPECT_EQ(v, 1);
+    EXPECT_FALSE(widget(p, 2)->isEnabled());
+    ui_set_visible(p, 3, 0);
+    ui_get_visible(p, 3, &v);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(ui_set_ctrl_width(p, 2, 258), UI_OK);
+    int top, left, w, h;
+    ui_get_ctrl_geometry(p, 2, &top, &left, &w, &h);
+    EXPECT_EQ(w, 258);
+    EXPECT_EQ(widget(p, 2)->width(), 258);
+    ui_set_label(p, 2, "PAUSE");
+    EXPECT_EQ(qobject_cast<QAbstractButton *>(widget(p, 2))->text(), QString("PAUSE"));
+    ui_set_color(p, 2, 0xFF0000);
+    ui_get_color(p, 2, &v);
+    EXPECT_EQ(v, 0xFF0000);
+    EXPECT_EQ(ui_set_color(p, 2, 0x1000000), UI_ERR_ARGUMENT);
+
+    // A string control becomes a combo box (MRU port list) or a password field.
+    ASSERT_EQ(ui_make_combo(p, 23, 8), UI_OK);
+    EXPECT_EQ(ui_get_kind(p, 23), UI_KIND_COMBO);
+    ui_list_insert_text(p, 23, -1, "COM1", nullptr);
+    ui_list_insert_text(p, 23, 0, "COM7", nullptr);
+    ui_list_set_index(p, 23, 0);
+    char t[16];
+    ui_get_text(p, 23, t, sizeof t);
+    EXPECT_STREQ(t, "COM7");
+    ASSERT_EQ(ui_make_password(p, 7, '*', 10), UI_OK);
+    EXPECT_EQ(ui_get_kind(p, 7), UI_KIND_PASSWORD);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(widget(p, 7))->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(widget(p, 7))->maxLength(), 10);
+    EXPECT_EQ(ui_make_password(p, 4, '*', 10), UI_ERR_KIND);
+}
+
+TEST_F(Ui, ListEditingKeepsTheSelectionOnItsEntry) {
+    int n, index;
+    ui_list_clear(p, 8);
+    ui_list_get_index(p, 8, &index);
+    EXPECT_EQ(index, -1);
+    int v;
+    EXPECT_EQ(ui_get_int(p, 8, &v), UI_ERR_INDEX) << "an empty ring has no value";
+    for (int i = 0; i < 5; i++) {
+        char label[8];
+        std::snprintf(label, sizeof label, "E%d", i);
+        ui_list_insert_int(p, 8, -1, label, i * 10);
+    }
+    ui_list_count(p, 8, &n);
+    EXPECT_EQ(n, 5);
+    ui_list_set_index(p, 8, 3);
+    ui_list_insert_int(p, 8, 0, "top", -5);
+    ui_list_get_index(p, 8, &index);
+    EXPECT_EQ(index, 4) << "selection moves with its entry";
+    ui_list_delete(p, 8, 1, 2);
+    ui_list_get_index(p, 8, &index);
+    EXPECT_EQ(index, 2);
+    ui_get_int(p, 8, &v);
+    EXPECT_EQ(v, 30);
+    EXPECT_EQ(ui_list_find_label(p, 8, 0, "E4", &index), UI_OK);
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(ui_list_find_value_int(p, 8, 0, 77, &index), UI_ERR_NOT_FOUND);
+    EXPECT_EQ(index, -1);
+    ui_list_delete(p, 8, 2, -1);
+    ui_list_count(p, 8, &n);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(ui_list_get_label(p, 8, 5, nullptr, 0), UI_ERR_INDEX);
+    EXPECT_EQ(ui_list_insert_text(p, 8, 0, "x", "y"), UI_ERR_KIND) << "integer list takes no text values";
+    EXPECT_EQ(ui_list_set_value_double(p, 10, 1, 12.5), UI_OK);
+    double d;
+    ui_list_get_value_double(p, 10, 1, &d);
+    EXPECT_DOUBLE_EQ(d, 12.5);
+}
+
+TEST_F(Ui, TextBoxLinesAndScrolling) {
+    ui_textbox_clear(p, 11);
+    for (int i = 0; i < 20; i++) {
+        char line[16];
+        std::snprintf(line, sizeof line, "line %d", i);
+        ui_textbox_insert_line(p, 11, -1, line);
+    }
+    ui_textbox_insert_line(p, 11, -1, "FOUND SENSOR\n\"KORVEX\"");
+    int n, visible;
+    ui_textbox_line_count(p, 11, &n);
+    EXPECT_EQ(n, 22) << "a text with a line break becomes two lines";
+    ui_textbox_visible_lines(p, 11, &visible);
+    EXPECT_GE(visible, 1);
+    EXPECT_LT(visible, n);
+    ui_textbox_set_first_visible(p, 11, n - visible);
+    int first;
+    ui_textbox_get_first_visible(p, 11, &first);
+    EXPECT_EQ(first, n - visible);
+    char line[32];
+    ui_textbox_get_line(p, 11, 21, line, sizeof line);
+    EXPECT_STREQ(line, "\"KORVEX\"");
+}
+
+TEST_F(Ui, TableCells) {
+    EXPECT_EQ(ui_table_set_double(p, 12, 1, 1, 1.5), UI_OK);
+    double d = 0;
+    EXPECT_EQ(ui_table_get_double(p, 12, 1, 1, &d), UI_OK);
+    EXPECT_DOUBLE_EQ(d, 1.5);
+    EXPECT_EQ(ui_table_set_double(p, 12, 2, 1, 0), UI_ERR_INDEX);
+    EXPECT_EQ(ui_table_set_double(p, 12, 1, 4, 0), UI_ERR_INDEX);
+    EXPECT_EQ(ui_table_set_text(p, 12, 1, 1, "x"), UI_ERR_KIND);
+    int rows, cols;
+    ui_table_size(p, 12, &rows, &cols);
+    EXPECT_EQ(rows * 10 + cols, 13);
+}
+
+// ---- coalesced display writes ----
+
+TEST_F(Ui, DisplayWritesReachTheWidgetOncePerFlush) {
+    ui_flush_displays();
+    auto *label = qobject_cast<QLabel *>(widget(p, 4));
+    ASSERT_NE(label, nullptr) << "numeric displays are flat labels, not line edits";
+    long before = ui_repaint_count();
+    for (int i = 0; i <= 1000; i++)
+        ui_set_int(p, 4, i);
+    int v;
+    ui_get_int(p, 4, &v);
+    EXPECT_EQ(v, 1000) << "read back from the model at once";
+    EXPECT_NE(label->text(), QString("1000")) << "the widget waits for the flush";
+    ASSERT_TRUE(wait_for([&] { return ui_repaint_count() > before; })) << "the flush timer runs by itself";
+    EXPECT_EQ(label->text(), QString("1000"));
+    EXPECT_EQ(ui_repaint_count(), before + 1) << "a thousand writes, one flush";
+}
+
+// ---- graphs and stripcharts ----
+
+TEST_F(Ui, StripchartShowsTheNewestPointsPerScreen) {
+    double rows1[4 * 3], rows2[3 * 3];
+    for (int i = 0; i < 4; i++)
+        for (int t = 0; t < 3; t++)
+            rows1[i * 3 + t] = i * 10 + t;
+    for (int i = 0; i < 3; i++)
+        for (int t = 0; t < 3; t++)
+            rows2[i * 3 + t] = 100 + i * 10 + t;
+    ASSERT_EQ(ui_strip_append(p, 19, rows1, 12), UI_OK);
+    ASSERT_EQ(ui_strip_append(p, 19, rows2, 9), UI_OK);
+    double pts[16];
+    int n = 0;
+    ASSERT_EQ(ui_strip_get_points(p, 19, 2, pts, 16, &n), UI_OK);
+    ASSERT_EQ(n, 5);
+    const double want[] = {21, 31, 101, 111, 121};
+    for (int i = 0; i < 5; i++)
+        EXPECT_DOUBLE_EQ(pts[i], want[i]) << i;
+
+    ASSERT_EQ(ui_strip_set_points_per_screen(p, 19, 6000), UI_OK) << "more than the ring held";
+    ui_strip_get_points(p, 19, 1, pts, 16, &n);
+    EXPECT_EQ(n, 7) << "all points appended so far, in order";
+    EXPECT_DOUBLE_EQ(pts[0], 0);
+    EXPECT_DOUBLE_EQ(pts[6], 120);
+
+    EXPECT_EQ(ui_strip_append(p, 19, rows1, 4), UI_ERR_ARGUMENT) << "not a whole number of rows";
+    EXPECT_EQ(ui_strip_set_y_range(p, 19, 5, 5), UI_ERR_ARGUMENT);
+    EXPECT_EQ(ui_strip_set_y_range(p, 19, 3800, 4095), UI_OK);
+    double lo, hi;
+    ui_strip_get_y_range(p, 19, &lo, &hi);
+    EXPECT_DOUBLE_EQ(lo, 3800);
+    EXPECT_DOUBLE_EQ(hi, 4095);
+    ui_strip_clear(p, 19);
+    ui_strip_get_points(p, 19, 1, pts, 16, &n);
+    EXPECT_EQ(n, 0);
+    ASSERT_EQ(ui_strip_set_trace_count(p, 19, 24), UI_OK);
+    EXPECT_EQ(ui_strip_set_trace(p, 19, 25, 0, 0, 0, 1), UI_ERR_INDEX);
+}
+
+TEST_F(Ui, GraphPlotsCursorsAndAxes) {
+    int16_t y[1024];
+    for (int i = 0; i < 1024; i++)
+        y[i] = (int16_t)(i * 4);
+    int h1 = ui_graph_plot_y(p, 18, y, 1024, UI_DATA_I16, UI_PLOT_FAT_LINE, UI_POINT_NONE, UI_LINE_SOLID,
+                             0x0000FF);
+    int h2 = ui_graph_plot_line(p, 18, 0, 0, 1024, 4096, UI_LINE_DASH, 0xFF0000);
+    int h3 = ui_graph_plot_text(p, 18, 10, 4000, "CHAN A", 0x0000FF, UI_COLOR_NONE, 0);
+    int h4 = ui_graph_plot_rect(p, 18, 100, 0, 200, 50, UI_COLOR_NONE, 0xDDDDDD);
+    EXPECT_GT(h1, 0);
+    EXPECT_GT(h2, h1);
+    EXPECT_GT(h4, h3);
+    int n;
+    ui_graph_plot_count(p, 18, &n);
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(ui_graph_delete_plot(p, 18, h2), UI_OK);
+    EXPECT_EQ(ui_graph_delete_plot(p, 18, h2), UI_ERR_INDEX);
+    ui_graph_plot_count(p, 18, &n);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(ui_graph_delete_plot(p, 18, -1), UI_OK);
+    ui_graph_plot_count(p, 18, &n);
+    EXPECT_EQ(n, 0);
+
+    EXPECT_EQ(ui_graph_set_cursor(p, 18, 1, 923, 0), UI_OK);
+    double x, yy;
+    ui_graph_get_cursor(p, 18, 1, &x, &yy);
+    EXPECT_DOUBLE_EQ(x, 923);
+    EXPECT_EQ(ui_graph_set_cursor(p, 18, 3, 0, 0), UI_ERR_INDEX) << "the resource gives two cursors";
+    EXPECT_EQ(ui_graph_set_axis_range(p, 18, UI_AXIS_X, 100, 50), UI_ERR_ARGUMENT);
+    EXPECT_EQ(ui_graph_set_axis_range(p, 18, UI_AXIS_X, 0, 512), UI_OK);
+    double lo, hi;
+    ui_graph_get_axis_range(p, 18, UI_AXIS_X, &lo, &hi);
+    EXPECT_DOUBLE_EQ(hi, 512);
+    EXPECT_EQ(ui_graph_plot_y(p, 19, y, 10, UI_DATA_I16, 0, 0, 0, 0), UI_ERR_KIND)
+        << "stripchart is no graph";
+    EXPECT_EQ(ui_graph_plot_y(p, 18, nullptr, 10, UI_DATA_I16, 0, 0, 0, 0), UI_ERR_ARGUMENT);
+}
+
+TEST_F(Ui, DraggingACursorCommitsItsNumber) {
+    ui_graph_set_axis_range(p, 18, UI_AXIS_X, 0, 1024);
+    ui_graph_set_cursor(p, 18, 1, 100, 0);
+    ui_graph_set_cursor(p, 18, 2, 512, 2000);
+    ui_flush_displays();
+    QWidget *g = widget(p, 18);
+    ui::control *c = ui::find_control(p, 18);
+    QCoreApplication::processEvents();
+    auto *plot = c->graph->plot;
+    plot->replot();
+    int px = (int)plot->xAxis->coordToPixel(512), py = g->height() / 2;
+    int tx = (int)plot->xAxis->coordToPixel(600);
+    QTest::mousePress(g, Qt::LeftButton, {}, QPoint(px, py));
+    QMouseEvent move(QEvent::MouseMove, QPointF(tx, py), g->mapToGlobal(QPointF(tx, py)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g, &move);
+    QTest::mouseRelease(g, Qt::LeftButton, {}, QPoint(tx, py));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().event, UI_EVENT_COMMIT);
+    EXPECT_EQ(seen.back().data1, 2);
+    double x, y;
+    ui_graph_get_cursor(p, 18, 2, &x, &y);
+    EXPECT_NEAR(x, 600, 8);
+}
+
+TEST_F(Ui, CanvasAndImages) {
+    EXPECT_EQ(ui_canvas_clear(p, 20, 0xFFFFFF), UI_OK);
+    EXPECT_EQ(ui_canvas_line(p, 20, 2, 10, 30, 10, 0x00FFFF, 2), UI_OK);
+    EXPECT_EQ(ui_canvas_text(p, 20, 4, 34, "IN0", 0, 0), UI_OK);
+    EXPECT_EQ(ui_canvas_rect(p, 20, 40, 2, 20, 10, 0, 0x0000FF), UI_OK);
+    EXPECT_EQ(ui_canvas_line(p, 19, 0, 0, 1, 1, 0, 1), UI_ERR_KIND);
+    std::string png = ::testing::TempDir() + "/panel.png";
+    ASSERT_EQ(ui_save_panel_image(p, png.c_str()), UI_OK);
+    long long size = 0;
+    EXPECT_EQ(sys_file_exists(png.c_str(), &size), 1);
+    EXPECT_GT(size, 1000);
+    QImage img(QString::fromStdString(png));
+    QPoint at = widget(p, 20)->geometry().topLeft() + QPoint(10, 10);
+    EXPECT_EQ(img.pixelColor(at), QColor(0, 255, 255)) << "the line is on the canvas";
+}
+
+// ---- popups ----
+
+std::vector<std::string> failures;
+void record_failure(int, const char *title, const char *) {
+    failures.push_back(title);
+}
+
+TEST_F(Ui, PopupsTakeScriptedAnswersAndAreLogged) {
+    ui_script_confirm(1);
+    ui_script_confirm(0);
+    ui_script_file("/tmp/params.ini");
+    ui_script_file(nullptr);
+    ui_script_list(2);
+    ui_script_message();
+    EXPECT_EQ(ui_confirm_popup("Set as default?", "Do you want"), 1);
+    EXPECT_EQ(ui_confirm_popup("Mismatch of versions", "Different"), 0);
+    char path[SYS_MAX_PATH];
+    EXPECT_EQ(ui_file_select_popup("", "*.ini", "*.ini", "KORVEX-MX4 Parameter File", UI_FILE_SAVE, 1, 1,
+                                   path, sizeof path),
+              UI_FILE_NEW);
+    EXPECT_STREQ(path, "/tmp/params.ini");
+    EXPECT_EQ(ui_file_select_popup("", "*.ini", "*.ini", "t", UI_FILE_LOAD, 1, 0, path, sizeof path),
+              UI_FILE_CANCELLED);
+    const char *labels[] = {"result A (float)", "counter A (short)", "raw A (short)"};
+    int index = -1;
+    EXPECT_EQ(ui_list_select_popup("Select", "column", labels, 3, &index), 1);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(ui_message_popup("File error!", "No file selected."), 0);
+    EXPECT_EQ(ui_script_pending(), 0);
+    ASSERT_EQ(ui_popup_log_count(), 6);
+    int kind;
+    char title[64], text[64];
+    ui_popup_log_entry(5, &kind, title, sizeof title, text, sizeof text);
+    EXPECT_EQ(kind, UI_POPUP_MESSAGE);
+    EXPECT_STREQ(title, "File error!");
+    EXPECT_STREQ(text, "No file selected.");
+
+    // A restricted save adds the listed extension.
+    ui_script_file("/tmp/record");
+    ui_file_select_popup("", "*.csv", "*.csv;*.txt", "Select record file", UI_FILE_SAVE, 1, 1, path,
+                         sizeof path);
+    EXPECT_STREQ(path, "/tmp/record.csv");
+
+    // Unscripted or mismatched popups go to the failure hook and are cancelled.
+    failures.clear();
+    ui_script_set_failure_hook(record_failure);
+    EXPECT_EQ(ui_confirm_popup("Unexpected", "question"), 0);
+    ui_script_message();
+    EXPECT_EQ(ui_confirm_popup("Wrong kind", "question"), 0);
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[1], "Wrong kind");
+    EXPECT_EQ(ui_script_pending(), 1) << "the message answer stays for a message";
+}
+
+TEST_F(Ui, PrintingWritesAPdf) {
+    std::string pdf = ::testing::TempDir() + "/report.pdf";
+    std::remove(pdf.c_str());
+    ui_script_print(pdf.c_str());
+    ASSERT_EQ(ui_print_panel(p, nullptr), UI_OK);
+    long long size = 0;
+    EXPECT_EQ(sys_file_exists(pdf.c_str(), &size), 1);
+    EXPECT_GT(size, 500);
+    ui_script_print(nullptr);
+    EXPECT_EQ(ui_print_panel(p, nullptr), 1) << "cancelled";
+}
+
+// ---- files and time ----
+
+TEST(Sys, PathsDatesAndTimer) {
+    char out[64];
+    const struct {
+        const char *dir, *file, *want;
+    } joins[] = {{"/opt/scope", "UserIF.uir", "/opt/scope/UserIF.uir"},
+                 {"/opt/scope/", "/x.ini", "/opt/scope/x.ini"},
+                 {"/", "a", "/a"}};
+    for (auto &j : joins) {
+        ASSERT_EQ(sys_make_path(j.dir, j.file, out, sizeof out), 0);
+        EXPECT_STREQ(out, j.want);
+    }
+    EXPECT_EQ(sys_make_path("/a", "b", out, 3), -1) << "does not fit";
+
+    char drive[8], dir[64], file[64];
+    ASSERT_EQ(sys_split_path("/home/user/params.ini", drive, 8, dir, 64, file, 64), 0);
+    EXPECT_STREQ(drive, "");
+    EXPECT_STREQ(dir, "/home/user/");
+    EXPECT_STREQ(file, "params.ini");
+    sys_split_path("plain.ini", nullptr, 0, dir, 64, file, 64);
+    EXPECT_STREQ(dir, "");
+    EXPECT_STREQ(file, "plain.ini");
+
+    char date[16], time[16];
+    sys_date_string(date, sizeof date);
+    sys_time_string(time, sizeof time);
+    int mm, dd, yyyy, h, m, s;
+    EXPECT_EQ(std::sscanf(date, "%2d-%2d-%4d", &mm, &dd, &yyyy), 3) << date;
+    EXPECT_EQ(std::strlen(date), 10u);
+    EXPECT_GE(yyyy, 2020);
+    EXPECT_EQ(std::sscanf(time, "%2d:%2d:%2d", &h, &m, &s), 3) << time;
+    EXPECT_EQ(std::strlen(time), 8u);
+
+    double a = sys_timer(), b = sys_timer();
+    EXPECT_LE(a, b);
+    sys_set_project_dir("/tmp/x/");
+    sys_project_dir(out, sizeof out);
+    EXPECT_STREQ(out, "/tmp/x");
+    sys_set_project_dir(nullptr);
+    sys_project_dir(out, sizeof out);
+    EXPECT_STRNE(out, "/tmp/x");
+    EXPECT_EQ(sys_dir_exists(out), 1);
+}
+
+} // namespace
