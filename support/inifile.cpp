@@ -903,8 +903,9 @@ int ini_put_uint(ini_doc *doc, const char *section, const char *tag, unsigned lo
     return put_text(doc, section, tag, buf, size_t(n), false);
 }
 
-/* Writes "%.16g" in the C locale whatever the process locale is, and "+Inf"
- * or "-Inf" for the infinities. */
+/* Writes "%.16g" in the C locale whatever the process locale is ("%.17g"
+ * next to the largest double, where 16 digits would overflow on reading),
+ * and "+Inf" or "-Inf" for the infinities. */
 int ini_put_double(ini_doc *doc, const char *section, const char *tag, double value) {
     char buf[64];
     size_t n;
@@ -914,6 +915,13 @@ int ini_put_double(ini_doc *doc, const char *section, const char *tag, double va
     } else {
         auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 16);
         n = size_t(r.ptr - buf);
+        // Next to the largest double, 16 digits round beyond the range and
+        // would not read back; 17 digits always do.
+        double back;
+        if (std::from_chars(buf, buf + n, back, std::chars_format::general).ec != std::errc()) {
+            r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17);
+            n = size_t(r.ptr - buf);
+        }
     }
     return put_text(doc, section, tag, buf, n, false);
 }

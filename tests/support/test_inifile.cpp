@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -251,6 +252,24 @@ TEST_F(IniFile, RoundTripsEdgesOfTheSyntax) {
     int v = 0;
     EXPECT_EQ(ini_get_int(back, "S", "mode line2", &v), 1);
     EXPECT_EQ(v, 5);
+}
+
+TEST_F(IniFile, DoublesReadBackAsWritten) {
+    // The largest doubles need a 17th digit: rounded to 16 they overflow.
+    const double values[] = {0.1,     1.0 / 3.0, DBL_MAX, -DBL_MAX,
+                             DBL_MIN, 4.9e-324,  -0.0,    123456789012345678.0};
+    doc_holder d;
+    for (size_t i = 0; i < std::size(values); i++)
+        ASSERT_EQ(ini_put_double(d, "D", ("v" + std::to_string(i)).c_str(), values[i]), 0);
+    ASSERT_EQ(ini_write_to_file(d, path("d.ini").c_str()), 0);
+    doc_holder back;
+    ASSERT_EQ(ini_read_from_file(back, path("d.ini").c_str()), 0);
+    for (size_t i = 0; i < std::size(values); i++) {
+        double x = 0;
+        ASSERT_EQ(ini_get_double(back, "D", ("v" + std::to_string(i)).c_str(), &x), 1) << values[i];
+        EXPECT_LE(std::fabs(x - values[i]), std::fabs(values[i]) * 1e-15) << values[i];
+    }
+    EXPECT_NE(slurp(dir / "d.ini").find("v0 = 0.1\r\n"), std::string::npos);
 }
 
 TEST_F(IniFile, ItemReadFromFileWithHugeTagIsWrittenInShorterPieces) {
