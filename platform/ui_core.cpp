@@ -486,6 +486,9 @@ int ui_init(int argc, char **argv) {
     static char s_name[] = "korvex-scope";
     static char *s_argv[2] = {s_name, nullptr};
     if (argc > 0 && argv && argv[0]) s_argv[0] = argv[0];
+    // Qt's own event dispatcher polls in less than half the time of the GLib
+    // one, and the acquisition loops poll on every pass.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     auto *app = new QApplication(s_argc, s_argv);
     app->setQuitOnLastWindowClosed(false);
     if (QStyle *style = QStyleFactory::create("Fusion")) app->setStyle(style);
