@@ -1,0 +1,184 @@
+/*
+ * The exchange loop: exchange_frame, receive_frame and the button poll. It
+ * owns the time limits, the re-entrancy guard and the button check; bytes
+ * go through transport.h, frames through frame.h. It must not touch a port,
+ * a socket or Qt directly.
+ */
+#include "link/exchange.h"
+
+#include "app/main.h"
+#include "app/userif.h"
+#include "link/serial_com.h"
+#include "link/transport.h"
+#include "platform/sys.h"
+#include "platform/ui_event.h"
+
+frame_data data_out;
+frame_data data_in;
+exch_buffer exch;
+int exch_active = 0;
+
+namespace {
+
+// Longest single blocking wait while the link is quiet: short enough that a
+// button press or a late byte is seen within about a millisecond, long
+// enough that a quiet slow line costs no processor time.
+const double wait_slice = 0.001;
+
+// Buttons that interrupt a transfer: panel handle, control number, code.
+struct button_entry {
+    const int *panel; // panel handle (a global set when the panels load)
+    int control;      // control number on that panel
+    int code;         // button code reported
+};
+
+const button_entry button_table[] = {
+    {&mpanel, MPANEL_STOP, LINK_STOP},
+    {&mpanel, MPANEL_VIDEO, LINK_STOP},
+    {&mpanel, MPANEL_RUN, LINK_STOP},
+    {&mpanel, MPANEL_SEND, LINK_BTN_SEND_PARA},
+    {&mpanel, MPANEL_GET, LINK_BTN_READ_PARA},
+    {&tab5, TAB5_START, LINK_BTN_REC_START},
+    {&tab5, TAB5_MANUAL_STORE, LINK_BTN_REC_STORE},
+    {&tab5, TAB5_STOP, LINK_BTN_REC_STOP},
+    {&tab7, TAB7_NORM_NOW, LINK_BTN_NORM},
+    {&tab2, CHAN_RESET, LINK_BTN_RESET},
+    {&tab3, CHAN_RESET, LINK_BTN_RESET},
+    {&tab9, TAB9_LOAD_A, LINK_STOP},
+    {&tab9, TAB9_CLEAR_A, LINK_STOP},
+    {&tab9, TAB9_LOAD_B, LINK_STOP},
+    {&tab9, TAB9_CLEAR_B, LINK_STOP},
+    {&tab9, TAB9_SEND, LINK_STOP},
+    {&tab9, TAB9_READ, LINK_STOP},
+    {&tab9, TAB9_CHECK, LINK_STOP},
+    {&tab13, TAB13_RESET, LINK_BTN_RESET},
+    {&tab13, TAB13_NORM_NOW, LINK_BTN_NORM},
+};
+
+// The common opening checks of both exchange operations. Returns 0 to go on.
+int check_call(connect_data *link, int rx_max, const uint16_t *rx_words) {
+    if (exch_active) return LINK_BUSY;
+    if (!link) return LINK_ERR_CALL;
+    if (link->status < 1) return LINK_ERR_NO_CONNECTION;
+    if (rx_max < 0 || rx_max > FRAME_MAX_WORDS || (rx_max > 0 && !rx_words)) return LINK_ERR_CALL;
+    return 0;
+}
+
+// Releases the guard and passes the code through.
+int finish(int code) {
+    exch_active = 0;
+    return code;
+}
+
+// One pass of the button check: polls while no code is pending. Returns 1
+// when user-interface events were processed in this pass.
+int poll_buttons(int *button) {
+    if (*button) return 0;
+    *button = test_buttons(nullptr, nullptr, nullptr);
+    return 1;
+}
+
+} // namespace
+
+int test_buttons(int *panel, int *control, int *event) {
+    int p = 0, c = 0;
+    int kind = ui_poll_event(&p, &c);
+    if (panel) *panel = kind ? p : 0;
+    if (control) *control = kind ? c : 0;
+    if (event) *event = kind;
+    if (kind != UI_EVENT_COMMIT && kind != UI_EVENT_USER) return 0;
+    if (p <= 0) return 0;
+    for (const button_entry &b : button_table) {
+        if (*b.panel != p || b.control != c) continue;
+        if (kind == UI_EVENT_USER && b.panel != &mpanel)
+            continue; // queued user events count on the main panel only
+        return b.code;
+    }
+    return 0;
+}
+
+int exchange_frame(connect_data *link, int order, int argument, const uint16_t *tx_words, int tx_count,
+                   uint16_t *rx_words, int rx_max, int *rx_count) {
+    int code = check_call(link, rx_max, rx_words);
+    if (code) return code;
+    if (order < 0 || order > 255 || tx_count < 0 || tx_count > FRAME_MAX_WORDS || (tx_count > 0 && !tx_words))
+        return LINK_ERR_CALL;
+
+    exch_active = 1;
+    frame_build_request(&data_out, order, argument, tx_words, tx_count);
+    int size = frame_encode(&data_out, exch.data, FRAME_RX_SIZE);
+    exch.count = size;
+
+    int button = 0;
+    code = link_send(link, exch.data, size);
+    if (code) return finish(code);
+    double start = sys_timer();
+    while (link_output_pending(link) > 0) {
+        poll_buttons(&button);
+        if (sys_timer() - start >= EXCH_SEND_TIMEOUT) return finish(LINK_ERR_SEND_TIMEOUT);
+        link_wait_output(link, wait_slice);
+    }
+
+    exch.count = 0;
+    frame_rx rx;
+    frame_rx_reset(&rx);
+    start = sys_timer();
+    while (sys_timer() - start < EXCH_REPLY_TIMEOUT) {
+        int before = exch.count;
+        int processed = poll_buttons(&button);
+        code = link_receive(link, &exch, LINK_LINE_ERRORS_EXCHANGE, processed);
+        if (code) return finish(code);
+        int grew = exch.count > before;
+        int scan = frame_scan(&exch, &rx);
+        if (scan < 0) return finish(scan);
+        if (scan == 0) {
+            if (!grew) // nothing new in this pass: block briefly instead of spinning
+                link_wait_input(link, wait_slice);
+            continue;
+        }
+        if (frame_accept(exch.data, rx.frame_size, &data_in) != 0) return finish(LINK_ERR_CRC);
+        if (data_in.order != data_out.order && data_in.order == 0) return finish(LINK_ERR_UNKNOWN_ORDER);
+        if (frame_copy_words(&data_in, rx_words, rx_max, rx_count) != 0) return finish(LINK_ERR_FRAME_SIZE);
+        if (button) return finish(button);
+        return finish(frame_success_code(&data_in));
+    }
+    return finish(LINK_ERR_RECV_TIMEOUT);
+}
+
+int receive_frame(connect_data *link, void (*callback)(void), double interval, uint16_t *rx_words, int rx_max,
+                  int *rx_count) {
+    int code = check_call(link, rx_max, rx_words);
+    if (code) return code;
+
+    exch_active = 1;
+    exch.count = 0;
+    frame_rx rx;
+    frame_rx_reset(&rx);
+    double last_call = sys_timer();
+    int button = 0;
+    for (;;) {
+        if (interval != 0 && callback && sys_timer() - last_call >= interval) {
+            last_call = sys_timer();
+            callback();
+        }
+        int before = exch.count;
+        int processed = poll_buttons(&button);
+        if (button == LINK_STOP || button == LINK_BTN_REC_START || button == LINK_BTN_REC_STOP)
+            return finish(LINK_STOP);
+        code = link_receive(link, &exch, LINK_LINE_ERRORS_RECEIVE, processed);
+        if (code) return finish(code);
+        int grew = exch.count > before;
+        int scan = frame_scan(&exch, &rx);
+        if (scan < 0) return finish(scan);
+        if (scan == 0) {
+            if (!grew) link_wait_input(link, wait_slice);
+            continue;
+        }
+        if (frame_accept(exch.data, rx.frame_size, &data_in) != 0) return finish(LINK_ERR_CRC);
+        if (data_in.order != 8) return finish(LINK_ERR_UNKNOWN_ORDER);
+        if (frame_copy_words(&data_in, rx_words, rx_max, rx_count) != 0) return finish(LINK_ERR_FRAME_SIZE);
+        if (!button || button == LINK_BTN_SEND_PARA || button == LINK_BTN_READ_PARA)
+            return finish(LINK_AUTOSEND);
+        return finish(button);
+    }
+}

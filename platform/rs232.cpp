@@ -1,0 +1,597 @@
+/*
+ * Serial ports by COM number (see rs232.h). On POSIX systems the port is a
+ * termios device driven with non-blocking reads and writes and poll() for
+ * waiting, so a quiet line costs no processor time and a waiting exchange
+ * wakes the moment bytes arrive; line errors come from the driver's
+ * interrupt counters. Elsewhere (or when KORVEX_SERIAL_QT is defined) the
+ * port is a QSerialPort. Moves bytes only; knows nothing of frames and
+ * touches no user-interface state.
+ */
+#include "platform/rs232.h"
+
+#include "platform/sys.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#if defined(__unix__) && !defined(KORVEX_SERIAL_QT)
+#define KORVEX_SERIAL_TERMIOS 1
+#endif
+
+#ifdef KORVEX_SERIAL_TERMIOS
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <linux/serial.h>
+#endif
+#else
+#include <QElapsedTimer>
+#include <QSerialPort>
+#endif
+
+namespace {
+
+double clamp_seconds(double s) {
+    return s < 0 ? 0 : (s > 3600 ? 3600 : s);
+}
+
+#ifdef KORVEX_SERIAL_TERMIOS
+
+struct port_state {
+    int fd = -1;           // open descriptor of the device
+    double timeout = 10;   // time-out of rs232_write, seconds
+    int injected = 0;      // line-status bits added by rs232_inject_line_status
+    bool counters = false; // the driver reports interrupt counters
+#ifdef __linux__
+    serial_icounter_struct last{}; // counters at the previous line-status query
+#endif
+};
+
+port_state *ports[RS232_MAX_PORT + 1];
+
+port_state *open_port(int port, int *code) {
+    if (port < 1 || port > RS232_MAX_PORT) {
+        *code = RS232_ERR_INVALID_PORT;
+        return nullptr;
+    }
+    if (!ports[port]) {
+        *code = RS232_ERR_NOT_OPEN;
+        return nullptr;
+    }
+    *code = 0;
+    return ports[port];
+}
+
+speed_t speed_of(long baud) {
+    switch (baud) {
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    case 230400:
+        return B230400;
+#ifdef B460800
+    case 460800:
+        return B460800;
+    case 921600:
+        return B921600;
+#endif
+    default:
+        return 0;
+    }
+}
+
+int error_of_open(int err) {
+    switch (err) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+    case ENOTDIR:
+    case EIO:
+        return RS232_ERR_NO_PORT;
+    case EACCES:
+    case EPERM:
+    case EBUSY:
+    case EROFS:
+        return RS232_ERR_CANNOT_OPEN;
+    default:
+        return RS232_ERR_SYSTEM;
+    }
+}
+
+#ifdef __linux__
+bool read_counters(int fd, serial_icounter_struct *c) {
+    return ioctl(fd, TIOCGICOUNT, c) == 0;
+}
+#endif
+
+// Sleeps for the given seconds (at most what the caller allows).
+void nap(double seconds) {
+    if (seconds <= 0) return;
+    timespec ts;
+    ts.tv_sec = (time_t)seconds;
+    ts.tv_nsec = (long)((seconds - (double)ts.tv_sec) * 1e9);
+    nanosleep(&ts, nullptr);
+}
+
+#else // QSerialPort
+
+struct port_state {
+    QSerialPort *serial = nullptr; // the open port
+    double timeout = 10;           // time-out of rs232_write, seconds
+    int injected = 0;              // line-status bits added by rs232_inject_line_status
+};
+
+port_state *ports[RS232_MAX_PORT + 1];
+
+port_state *open_port(int port, int *code) {
+    if (port < 1 || port > RS232_MAX_PORT) {
+        *code = RS232_ERR_INVALID_PORT;
+        return nullptr;
+    }
+    if (!ports[port]) {
+        *code = RS232_ERR_NOT_OPEN;
+        return nullptr;
+    }
+    *code = 0;
+    return ports[port];
+}
+
+int ms_of(double seconds) {
+    return (int)(clamp_seconds(seconds) * 1000.0 + 0.5);
+}
+
+#endif
+
+} // namespace
+
+int rs232_device_path(int port, char *buf, int size) {
+    if (port < 1 || port > RS232_MAX_PORT) return RS232_ERR_INVALID_PORT;
+    if (!buf || size <= 0) return RS232_ERR_PARAMETER;
+    int n;
+#if defined(_WIN32)
+    n = snprintf(buf, (size_t)size, "COM%d", port);
+#else
+    char dir[SYS_MAX_PATH];
+    char link[SYS_MAX_PATH + 32];
+    link[0] = 0;
+    if (sys_project_dir(dir, sizeof dir) == 0) snprintf(link, sizeof link, "%s/ports/com%d", dir, port);
+#ifdef KORVEX_SERIAL_TERMIOS
+    struct stat st;
+    if (link[0] && lstat(link, &st) == 0)
+#else
+    if (link[0] && sys_file_exists(link, nullptr))
+#endif
+        n = snprintf(buf, (size_t)size, "%s", link);
+    else
+        n = snprintf(buf, (size_t)size, "/dev/ttyS%d", port - 1);
+#endif
+    return n >= 0 && n < size ? 0 : RS232_ERR_PARAMETER;
+}
+
+const char *rs232_error_text(int code) {
+    switch (code) {
+    case RS232_OK:
+        return "No error.";
+    case RS232_ERR_SYSTEM:
+        return "Unexpected error reported by the operating system.";
+    case RS232_ERR_INVALID_PORT:
+        return "Invalid port number.";
+    case RS232_ERR_NOT_OPEN:
+        return "Port is not open.";
+    case RS232_ERR_PARAMETER:
+        return "Invalid or unsupported port setting.";
+    case RS232_ERR_IO:
+        return "Serial input/output error.";
+    case RS232_ERR_NO_PORT:
+        return "No serial port found.";
+    case RS232_ERR_CANNOT_OPEN:
+        return "Cannot open the port (access denied or in use).";
+    case RS232_ERR_TIMEOUT:
+        return "Timeout error.";
+    default:
+        return "Unknown error.";
+    }
+}
+
+#ifdef KORVEX_SERIAL_TERMIOS
+
+int rs232_open(int port, long baud, int parity, int data_bits, int stop_bits, int in_queue, int out_queue) {
+    if (port < 1 || port > RS232_MAX_PORT) return RS232_ERR_INVALID_PORT;
+    speed_t speed = speed_of(baud);
+    if (!speed || parity < 0 || parity > 2 || data_bits < 5 || data_bits > 8 || stop_bits < 1 ||
+        stop_bits > 2 || in_queue < 0 || in_queue > 65536 || out_queue < 0 || out_queue > 65536)
+        return RS232_ERR_PARAMETER;
+    if (ports[port]) rs232_close(port);
+    char path[SYS_MAX_PATH + 32];
+    int code = rs232_device_path(port, path, sizeof path);
+    if (code) return code;
+    int fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return error_of_open(errno);
+    termios tio;
+    if (!isatty(fd) || tcgetattr(fd, &tio) != 0) {
+        close(fd);
+        return RS232_ERR_NO_PORT;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) { // another program drives the port
+        close(fd);
+        return RS232_ERR_CANNOT_OPEN;
+    }
+    cfmakeraw(&tio);
+    tio.c_cflag &= ~(tcflag_t)(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cflag |= data_bits == 5 ? CS5 : data_bits == 6 ? CS6 : data_bits == 7 ? CS7 : CS8;
+    if (parity != RS232_PARITY_NONE) {
+        tio.c_cflag |= PARENB | (parity == RS232_PARITY_ODD ? PARODD : 0);
+        tio.c_iflag |= INPCK;
+    }
+    if (stop_bits == 2) tio.c_cflag |= CSTOPB;
+    tio.c_iflag &= ~(tcflag_t)(IXON | IXOFF | IXANY);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    cfsetispeed(&tio, speed);
+    cfsetospeed(&tio, speed);
+    if (tcsetattr(fd, TCSANOW, &tio) != 0) {
+        int err = errno;
+        close(fd);
+        return err == EINVAL ? RS232_ERR_PARAMETER : RS232_ERR_SYSTEM;
+    }
+    tcflush(fd, TCIOFLUSH);
+    port_state *p = new port_state;
+    p->fd = fd;
+#ifdef __linux__
+    p->counters = read_counters(fd, &p->last);
+#endif
+    ports[port] = p;
+    return 0;
+}
+
+int rs232_close(int port) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    close(p->fd);
+    delete p;
+    ports[port] = nullptr;
+    return 0;
+}
+
+int rs232_is_open(int port) {
+    return port >= 1 && port <= RS232_MAX_PORT && ports[port] ? 1 : 0;
+}
+
+int rs232_set_timeout(int port, double seconds) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    if (seconds < 0 || seconds > 3600) return RS232_ERR_PARAMETER;
+    p->timeout = seconds;
+    return 0;
+}
+
+int rs232_flush_input(int port) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    return tcflush(p->fd, TCIFLUSH) == 0 ? 0 : RS232_ERR_IO;
+}
+
+int rs232_flush_output(int port) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    return tcflush(p->fd, TCOFLUSH) == 0 ? 0 : RS232_ERR_IO;
+}
+
+int rs232_set_handshake(int port, int cts, int xon_xoff) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    termios tio;
+    if (tcgetattr(p->fd, &tio) != 0) return RS232_ERR_IO;
+    if (cts)
+        tio.c_cflag |= CRTSCTS;
+    else
+        tio.c_cflag &= ~(tcflag_t)CRTSCTS;
+    if (xon_xoff)
+        tio.c_iflag |= IXON | IXOFF;
+    else
+        tio.c_iflag &= ~(tcflag_t)(IXON | IXOFF | IXANY);
+    return tcsetattr(p->fd, TCSANOW, &tio) == 0 ? 0 : RS232_ERR_IO;
+}
+
+int rs232_write(int port, const void *bytes, int count) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    if (count < 0 || (count > 0 && !bytes)) return RS232_ERR_PARAMETER;
+    const char *b = static_cast<const char *>(bytes);
+    int done = 0;
+    const double deadline = sys_timer() + p->timeout;
+    while (done < count) {
+        ssize_t n = write(p->fd, b + done, (size_t)(count - done));
+        if (n > 0) {
+            done += (int)n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return RS232_ERR_IO;
+        double left = deadline - sys_timer();
+        if (left <= 0) return RS232_ERR_TIMEOUT;
+        pollfd pfd = {p->fd, POLLOUT, 0};
+        int ms = (int)(left * 1000.0) + 1;
+        if (poll(&pfd, 1, ms) < 0 && errno != EINTR) return RS232_ERR_IO;
+        if (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)) return RS232_ERR_IO;
+    }
+    return count;
+}
+
+int rs232_read_waiting(int port, void *buf, int size) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    if (size < 0 || (size > 0 && !buf)) return RS232_ERR_PARAMETER;
+    if (size == 0) return 0;
+    for (;;) {
+        ssize_t n = read(p->fd, buf, (size_t)size);
+        if (n >= 0) return (int)n;
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : RS232_ERR_IO;
+    }
+}
+
+int rs232_in_queue_len(int port) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    int n = 0;
+    return ioctl(p->fd, FIONREAD, &n) == 0 ? n : RS232_ERR_IO;
+}
+
+int rs232_out_queue_len(int port) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    int n = 0;
+    return ioctl(p->fd, TIOCOUTQ, &n) == 0 ? n : RS232_ERR_IO;
+}
+
+int rs232_line_status(int port) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    int bits = p->injected;
+    p->injected = 0;
+#ifdef __linux__
+    serial_icounter_struct now;
+    if (p->counters && read_counters(p->fd, &now)) {
+        if (now.parity != p->last.parity) bits |= RS232_LINE_PARITY;
+        if (now.overrun != p->last.overrun || now.buf_overrun != p->last.buf_overrun)
+            bits |= RS232_LINE_OVERRUN;
+        if (now.frame != p->last.frame) bits |= RS232_LINE_FRAMING;
+        if (now.brk != p->last.brk) bits |= RS232_LINE_BREAK;
+        p->last = now;
+    }
+#endif
+    return bits;
+}
+
+int rs232_wait_input(int port, double max_seconds) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    pollfd pfd = {p->fd, POLLIN, 0};
+    double s = clamp_seconds(max_seconds);
+    timespec ts;
+    ts.tv_sec = (time_t)s;
+    ts.tv_nsec = (long)((s - (double)ts.tv_sec) * 1e9);
+    int r = ppoll(&pfd, 1, &ts, nullptr);
+    if (r < 0) return errno == EINTR ? 0 : RS232_ERR_IO;
+    if (r == 0) return 0;
+    if (pfd.revents & POLLIN) return 1;
+    return RS232_ERR_IO; // hung up or failed: nothing will arrive
+}
+
+int rs232_wait_output(int port, double max_seconds) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    const double deadline = sys_timer() + clamp_seconds(max_seconds);
+    for (;;) {
+        int n = 0;
+        if (ioctl(p->fd, TIOCOUTQ, &n) != 0) return RS232_ERR_IO;
+        if (n <= 0) return 1;
+        double left = deadline - sys_timer();
+        if (left <= 0) return 0;
+        nap(left < 0.0002 ? left : 0.0002);
+    }
+}
+
+int rs232_inject_line_status(int port, int bits) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    p->injected |= bits & (RS232_LINE_PARITY | RS232_LINE_OVERRUN | RS232_LINE_FRAMING | RS232_LINE_BREAK);
+    return 0;
+}
+
+#else // QSerialPort
+
+int rs232_open(int port, long baud, int parity, int data_bits, int stop_bits, int in_queue, int out_queue) {
+    if (port < 1 || port > RS232_MAX_PORT) return RS232_ERR_INVALID_PORT;
+    if (baud <= 0 || parity < 0 || parity > 2 || data_bits < 5 || data_bits > 8 || stop_bits < 1 ||
+        stop_bits > 2 || in_queue < 0 || in_queue > 65536 || out_queue < 0 || out_queue > 65536)
+        return RS232_ERR_PARAMETER;
+    if (ports[port]) rs232_close(port);
+    char path[SYS_MAX_PATH + 32];
+    int code = rs232_device_path(port, path, sizeof path);
+    if (code) return code;
+    QSerialPort *s = new QSerialPort;
+    s->setPortName(QString::fromLocal8Bit(path));
+    if (!s->open(QIODevice::ReadWrite)) {
+        QSerialPort::SerialPortError e = s->error();
+        delete s;
+        if (e == QSerialPort::DeviceNotFoundError) return RS232_ERR_NO_PORT;
+        if (e == QSerialPort::PermissionError || e == QSerialPort::OpenError) return RS232_ERR_CANNOT_OPEN;
+        return RS232_ERR_SYSTEM;
+    }
+    bool ok = s->setBaudRate((qint32)baud) &&
+              s->setParity(parity == 0   ? QSerialPort::NoParity
+                           : parity == 1 ? QSerialPort::OddParity
+                                         : QSerialPort::EvenParity) &&
+              s->setDataBits((QSerialPort::DataBits)data_bits) &&
+              s->setStopBits(stop_bits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
+              s->setFlowControl(QSerialPort::NoFlowControl);
+    if (!ok) {
+        delete s;
+        return RS232_ERR_PARAMETER;
+    }
+    s->setReadBufferSize(0);
+    s->clear(QSerialPort::AllDirections);
+    port_state *p = new port_state;
+    p->serial = s;
+    ports[port] = p;
+    return 0;
+}
+
+int rs232_close(int port) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    p->serial->close();
+    delete p->serial;
+    delete p;
+    ports[port] = nullptr;
+    return 0;
+}
+
+int rs232_is_open(int port) {
+    return port >= 1 && port <= RS232_MAX_PORT && ports[port] ? 1 : 0;
+}
+
+int rs232_set_timeout(int port, double seconds) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    if (seconds < 0 || seconds > 3600) return RS232_ERR_PARAMETER;
+    p->timeout = seconds;
+    return 0;
+}
+
+int rs232_flush_input(int port) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    return p->serial->clear(QSerialPort::Input) ? 0 : RS232_ERR_IO;
+}
+
+int rs232_flush_output(int port) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    return p->serial->clear(QSerialPort::Output) ? 0 : RS232_ERR_IO;
+}
+
+int rs232_set_handshake(int port, int cts, int xon_xoff) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    QSerialPort::FlowControl f = cts        ? QSerialPort::HardwareControl
+                                 : xon_xoff ? QSerialPort::SoftwareControl
+                                            : QSerialPort::NoFlowControl;
+    return p->serial->setFlowControl(f) ? 0 : RS232_ERR_PARAMETER;
+}
+
+int rs232_write(int port, const void *bytes, int count) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    if (count < 0 || (count > 0 && !bytes)) return RS232_ERR_PARAMETER;
+    if (p->serial->write(static_cast<const char *>(bytes), count) != count) return RS232_ERR_IO;
+    QElapsedTimer t;
+    t.start();
+    const qint64 limit = ms_of(p->timeout);
+    while (p->serial->bytesToWrite() > 0 && t.elapsed() < limit)
+        p->serial->waitForBytesWritten((int)(limit - t.elapsed()));
+    return p->serial->bytesToWrite() > 0 ? RS232_ERR_TIMEOUT : count;
+}
+
+int rs232_read_waiting(int port, void *buf, int size) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    if (size < 0 || (size > 0 && !buf)) return RS232_ERR_PARAMETER;
+    if (size == 0) return 0;
+    if (p->serial->bytesAvailable() == 0) p->serial->waitForReadyRead(0);
+    qint64 n = p->serial->read(static_cast<char *>(buf), size);
+    return n < 0 ? RS232_ERR_IO : (int)n;
+}
+
+int rs232_in_queue_len(int port) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    return (int)p->serial->bytesAvailable();
+}
+
+int rs232_out_queue_len(int port) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    return (int)p->serial->bytesToWrite();
+}
+
+int rs232_line_status(int port) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    int bits = p->injected;
+    p->injected = 0;
+    return bits;
+}
+
+int rs232_wait_input(int port, double max_seconds) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    if (p->serial->bytesAvailable() > 0) return 1;
+    return p->serial->waitForReadyRead(ms_of(max_seconds)) ? 1 : 0;
+}
+
+int rs232_wait_output(int port, double max_seconds) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    if (p->serial->bytesToWrite() == 0) return 1;
+    p->serial->waitForBytesWritten(ms_of(max_seconds));
+    return p->serial->bytesToWrite() == 0 ? 1 : 0;
+}
+
+int rs232_inject_line_status(int port, int bits) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    p->injected |= bits & (RS232_LINE_PARITY | RS232_LINE_OVERRUN | RS232_LINE_FRAMING | RS232_LINE_BREAK);
+    return 0;
+}
+
+#endif
