@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -349,7 +350,7 @@ void feed(line_reader *r, const char *data, size_t n) {
             }
             handle_line(r);
             r->len = 0;
-            r->line_no++;
+            if (r->line_no < INT_MAX) r->line_no++; // files of more lines keep the last number
             r->ended_by = (unsigned char)c;
         } else {
             r->ended_by = -1;
@@ -816,6 +817,38 @@ bool parse_decimal(const char *b, const char *e, bool allow_minus, unsigned long
     return true;
 }
 
+// For a decimal number that does not fit a double: true when it lies below
+// the smallest one (and so reads as zero), false when above the largest.
+bool below_double_range(const char *p, const char *e) {
+    if (p < e && (*p == '+' || *p == '-')) p++;
+    long long int_digits = 0, leading_zeros = 0;
+    bool nonzero = false;
+    for (; p < e && is_digit(*p); p++)
+        if (*p != '0' || nonzero) {
+            nonzero = true;
+            int_digits++;
+        }
+    if (p < e && *p == '.')
+        for (p++; p < e && is_digit(*p); p++)
+            if (!nonzero) {
+                if (*p == '0')
+                    leading_zeros++;
+                else
+                    nonzero = true;
+            }
+    long long exponent = 0;
+    if (p < e && (*p == 'e' || *p == 'E')) {
+        p++;
+        bool negative = p < e && *p == '-';
+        if (p < e && (*p == '+' || *p == '-')) p++;
+        for (; p < e && is_digit(*p); p++)
+            if (exponent < 1000000) exponent = exponent * 10 + (*p - '0');
+        if (negative) exponent = -exponent;
+    }
+    long long magnitude = int_digits > 0 ? int_digits - 1 : -(leading_zeros + 1);
+    return magnitude + exponent < 0;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -971,7 +1004,8 @@ int ini_get_uint(ini_doc *doc, const char *section, const char *tag, unsigned in
 
 /* "+Inf" and "-Inf" in any case, otherwise the whole text must be a decimal
  * floating-point number (C locale; "inf" and "nan" as "%.16g" writes them).
- * Out of range or anything else gives -5023 with *value unchanged. */
+ * A number below the double range reads as zero; one above it, or anything
+ * else, gives -5023 with *value unchanged. */
 int ini_get_double(ini_doc *doc, const char *section, const char *tag, double *value) {
     if (!value) return INI_ERR_MISSING_ARGUMENT;
     const char *b, *e;
@@ -989,7 +1023,12 @@ int ini_get_double(ini_doc *doc, const char *section, const char *tag, double *v
     if (p < e && *p == '+' && p + 1 < e && p[1] != '-' && p[1] != '+') p++;
     double v;
     auto r = std::from_chars(p, e, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != e) return INI_ERR_INVALID_DOUBLE;
+    if (r.ptr != e || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
+        return INI_ERR_INVALID_DOUBLE;
+    if (r.ec == std::errc::result_out_of_range) {
+        if (!below_double_range(p, e)) return INI_ERR_INVALID_DOUBLE;
+        v = *p == '-' ? -0.0 : 0.0;
+    }
     *value = v;
     return 1;
 }

@@ -411,6 +411,10 @@ TEST(IniGet, ConversionResultsAndUntouchedDestinations) {
                  "pinf = +INF\n"
                  "minf = -inf\n"
                  "hex = 0x10\n"
+                 "tiny = -1e-400\n"
+                 "tinymantissa = 0.000001e-320\n"
+                 "toolarge = 1e400\n"
+                 "largemantissa = 1000000e303\n"
                  "yes = TRUE\n"
                  "no = false\n"
                  "maybe = yes\n");
@@ -452,9 +456,11 @@ TEST(IniGet, ConversionResultsAndUntouchedDestinations) {
         int rc;
         double value;
     } doubles[] = {
-        {"real", 1, 2500.0},       {"plain", 1, 42.0},       {"spaced", 1, -17.0}, {"pinf", 1, HUGE_VAL},
-        {"minf", 1, -HUGE_VAL},    {"realbad", -5023, 0.25}, {"exp", -5023, 0.25}, {"hex", -5023, 0.25},
-        {"trailing", -5023, 0.25}, {"empty", 0, 0.25},       {"missing", 0, 0.25},
+        {"real", 1, 2500.0},       {"plain", 1, 42.0},        {"spaced", 1, -17.0},
+        {"pinf", 1, HUGE_VAL},     {"minf", 1, -HUGE_VAL},    {"realbad", -5023, 0.25},
+        {"exp", -5023, 0.25},      {"hex", -5023, 0.25},      {"tiny", 1, -0.0},
+        {"tinymantissa", 1, 0.0},  {"toolarge", -5023, 0.25}, {"largemantissa", -5023, 0.25},
+        {"trailing", -5023, 0.25}, {"empty", 0, 0.25},        {"missing", 0, 0.25},
     };
     for (const auto &c : doubles) {
         double x = 0.25;
