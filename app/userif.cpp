@@ -201,6 +201,10 @@ const uir_control_ref uir_inventory[] = {
     {RES_TAB7, TAB7_FRAME_NORM, UI_KIND_DECORATION, "frame: normalisation", nullptr},
     {RES_TAB7, TAB7_FRAME_OUTPUTS, UI_KIND_DECORATION, "frame: outputs", nullptr},
     {RES_TAB7, TAB7_FRAME_TRANSFER, UI_KIND_DECORATION, "frame: transfer window, hidden", nullptr},
+    {RES_TAB7, TAB7_TITLE_SCAN, UI_KIND_MESSAGE, "title: sampling", nullptr},
+    {RES_TAB7, TAB7_TITLE_NORM, UI_KIND_MESSAGE, "title: normalisation", nullptr},
+    {RES_TAB7, TAB7_TITLE_OUTPUTS, UI_KIND_MESSAGE, "title: outputs", nullptr},
+    {RES_TAB7, TAB7_TITLE_TRANSFER, UI_KIND_MESSAGE, "title: transfer window, hidden", nullptr},
 
     // tab8: hidden settings 1
     {RES_TAB8, TAB8_DIRT_TIMEOUT_B, UI_KIND_NUMERIC, "dirt accumulation timeout B (int)", "CC_TAB8"},
@@ -375,14 +379,14 @@ const uir_control_ref uir_inventory[] = {
 const int uir_inventory_count = sizeof uir_inventory / sizeof uir_inventory[0];
 
 const int tab7_settings_controls[] = {
-    TAB7_FRAME_SCAN, TAB7_SCAN_MODE,     TAB7_SCAN_INTERVAL, TAB7_SAMPLE_FREQ,
-    TAB7_AD_TIME,    TAB7_FRAME_NORM,    TAB7_NORM_COND,     TAB7_NORM_TIMEBASE,
-    TAB7_NORM_NOW,   TAB7_FRAME_OUTPUTS, TAB7_DIRT_OUTPUT,   TAB7_XFER_OPEN,
+    TAB7_FRAME_SCAN, TAB7_TITLE_SCAN,    TAB7_SCAN_MODE,     TAB7_SCAN_INTERVAL, TAB7_SAMPLE_FREQ,
+    TAB7_AD_TIME,    TAB7_FRAME_NORM,    TAB7_TITLE_NORM,    TAB7_NORM_COND,     TAB7_NORM_TIMEBASE,
+    TAB7_NORM_NOW,   TAB7_FRAME_OUTPUTS, TAB7_TITLE_OUTPUTS, TAB7_DIRT_OUTPUT,   TAB7_XFER_OPEN,
 };
 const int tab7_settings_control_count = sizeof tab7_settings_controls / sizeof tab7_settings_controls[0];
 
 const int tab7_transfer_controls[] = {
-    TAB7_FRAME_TRANSFER, TAB7_TRANSFER_GRAPH, TAB7_XFER_START_INPUT, TAB7_XFER_START_VOLT,
-    TAB7_XFER_END_INPUT, TAB7_XFER_END_VOLT,  TAB7_XFER_CLOSE,
+    TAB7_FRAME_TRANSFER,  TAB7_TITLE_TRANSFER, TAB7_TRANSFER_GRAPH, TAB7_XFER_START_INPUT,
+    TAB7_XFER_START_VOLT, TAB7_XFER_END_INPUT, TAB7_XFER_END_VOLT,  TAB7_XFER_CLOSE,
 };
 const int tab7_transfer_control_count = sizeof tab7_transfer_controls / sizeof tab7_transfer_controls[0];

@@ -232,7 +232,11 @@ enum {
     TAB7_FRAME_SCAN = 30,       /* decoration: frame of the scan settings */
     TAB7_FRAME_NORM = 31,       /* decoration: frame of the normalisation settings */
     TAB7_FRAME_OUTPUTS = 32,    /* decoration: frame of the dirt output */
-    TAB7_FRAME_TRANSFER = 33    /* decoration: frame of the transfer window */
+    TAB7_FRAME_TRANSFER = 33,   /* decoration: frame of the transfer window */
+    TAB7_TITLE_SCAN = 34,       /* message: title of the scan settings */
+    TAB7_TITLE_NORM = 35,       /* message: title of the normalisation settings */
+    TAB7_TITLE_OUTPUTS = 36,    /* message: title of the dirt output */
+    TAB7_TITLE_TRANSFER = 37    /* message: title of the transfer window */
 };
 
 /* ---- tab8: hidden settings 1 ---- */
