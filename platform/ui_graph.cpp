@@ -331,7 +331,7 @@ void setup_canvas(control *c, QWidget *parent) {
 
 void push_graph(control *c, unsigned bits) {
     if (!c->graph || !c->graph->plot) return;
-    if (bits & DIRTY_STRIP) push_strip(c);
+    if ((bits & DIRTY_STRIP) && !c->graph->paused) push_strip(c);
     c->graph->plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -714,6 +714,24 @@ int ui_strip_clear(int panel, int number) {
     g->head = 0;
     g->count = 0;
     mark_dirty(c, DIRTY_STRIP);
+    return UI_OK;
+}
+
+int ui_strip_set_paused(int panel, int number, int paused) {
+    int err;
+    control *c = graph_control(panel, number, &err, true);
+    if (!c) return err;
+    c->graph->paused = paused != 0;
+    mark_dirty(c, DIRTY_STRIP);
+    return UI_OK;
+}
+
+int ui_strip_get_paused(int panel, int number, int *paused) {
+    int err;
+    control *c = graph_control(panel, number, &err, true);
+    if (!c) return err;
+    if (!paused) return UI_ERR_ARGUMENT;
+    *paused = c->graph->paused ? 1 : 0;
     return UI_OK;
 }
 

@@ -86,6 +86,10 @@ int ui_strip_append(int panel, int control, const double *values, int count);
 int ui_strip_set_y_range(int panel, int control, double lo, double hi);
 int ui_strip_get_y_range(int panel, int control, double *lo, double *hi);
 int ui_strip_clear(int panel, int control);
+/* A paused stripchart keeps taking points but its screen stands still until
+ * it is resumed. */
+int ui_strip_set_paused(int panel, int control, int paused);
+int ui_strip_get_paused(int panel, int control, int *paused);
 /* The points of one trace currently on screen, oldest first (at most max);
  * their number goes to n. */
 int ui_strip_get_points(int panel, int control, int trace, double *out, int max, int *n);

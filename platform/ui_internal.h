@@ -81,7 +81,7 @@ struct graph_model {
     int head = 0;             // index of the next point to write
     int count = 0;            // points held (<= capacity)
     int points_per_screen = 100;
-    bool data_dirty = false;
+    bool paused = false; // screen stands still, points still go into the ring
 };
 
 struct canvas_op {
