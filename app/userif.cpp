@@ -118,7 +118,8 @@ const uir_control_ref uir_inventory[] = {
     {RES_TAB1, TAB1_LOG, UI_KIND_TEXTBOX, "log window, read-only", "CC_TEXT_CONNECTSTAT"},
 
     // tab2 / tab3: channel panel
-    {RES_CHAN, CHAN_SOURCE, UI_KIND_RING, "channel B source: \"1\" 1, \"2\" 0, \"OFF\" -1", "CC_RING_CHAN"},
+    {RES_CHAN, CHAN_SOURCE, UI_KIND_RING,
+     "source: \"1\" 1, \"2\" 0; start-up appends \"OFF\" -1 on channel B", "CC_RING_CHAN"},
     {RES_CHAN, CHAN_POWER, UI_KIND_NUMERIC, "laser power (int)", "CC_TAB2"},
     {RES_CHAN, CHAN_TRIGGER_HYST, UI_KIND_NUMERIC, "trigger hysteresis (int 0..4095)", "CC_TAB2"},
     {RES_CHAN, CHAN_TRIGGER, UI_KIND_NUMERIC, "trigger level (int 0..4095)", "CC_TAB2"},

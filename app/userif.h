@@ -144,7 +144,7 @@ enum {
 
 /* ---- tab2 / tab3: channel panel (one resource) ---- */
 enum {
-    CHAN_SOURCE = 2,           /* ring: channel B source "1" = 1, "2" = 0, "OFF" = -1 (CC_RING_CHAN) */
+    CHAN_SOURCE = 2,           /* ring: source "1" = 1, "2" = 0; "OFF" = -1 added on tab3 (CC_RING_CHAN) */
     CHAN_POWER = 3,            /* numeric int: laser power */
     CHAN_TRIGGER_HYST = 4,     /* numeric int: hysteresis of trigger level 1 */
     CHAN_TRIGGER = 5,          /* numeric int: trigger level 1 */

@@ -79,6 +79,8 @@ void prepare_like_startup() {
     ui_set_panel_title_color(tab[2], 0x0000FF);
     ui_set_panel_title(tab[3], "CHANNEL B");
     ui_set_panel_title_color(tab[3], 0x006600);
+    ui_list_insert_int(tab[3], CHAN_SOURCE, -1, "OFF", -1);
+    ui_list_set_index(tab[3], CHAN_SOURCE, 1);
     ui_set_panel_title(tab[7], "GENERAL SETTINGS");
     ui_set_panel_title_color(tab[7], 0x660000);
 
@@ -87,6 +89,41 @@ void prepare_like_startup() {
     ui_set_visible(osci1_h, OSCI1_TOOLBAR_FRAME, 1);
     ui_set_color(osci1_h, OSCI1_LOGO_STRIP, 0x0080FF);
     ui_set_color(mpanel_h, MPANEL_SELECT_CONNECTION, 0xC0C0C0);
+}
+
+// Sample drawings on the two canvases, so that their layout can be judged
+// before the program's own drawing code fills them.
+void preview_canvases() {
+    ui_canvas_clear(osci1_h, OSCI1_LEGEND, 0xFFFFFF);
+    static const struct {
+        const char *label;
+        int rgb;
+    } legend[] = {{"IN0", 0x00FFFF}, {"IN1", 0xFF00FF}, {"CHAN A", 0x0000FF}, {"CHAN B", 0x00FF00}};
+    for (int i = 0; i < 4; i++) {
+        int y = 10 + 16 * i;
+        ui_canvas_line(osci1_h, OSCI1_LEGEND, 8, y + 6, 32, y + 6, legend[i].rgb, 3);
+        ui_canvas_text(osci1_h, OSCI1_LEGEND, y, 40, legend[i].label, 0x000000, 0);
+    }
+    ui_canvas_line(osci1_h, OSCI1_LEGEND, 14, 76, 14, 104, 0x0000FF, 2);
+    ui_canvas_text(osci1_h, OSCI1_LEGEND, 76, 18, " PRE-", 0x0000FF, 0);
+    ui_canvas_text(osci1_h, OSCI1_LEGEND, 90, 18, "TRIG A", 0x0000FF, 0);
+    ui_canvas_line(osci1_h, OSCI1_LEGEND, 70, 76, 70, 104, 0x00A000, 2);
+    ui_canvas_text(osci1_h, OSCI1_LEGEND, 76, 74, " PRE-", 0x00A000, 0);
+    ui_canvas_text(osci1_h, OSCI1_LEGEND, 90, 74, "TRIG B", 0x00A000, 0);
+
+    static const char *const rows[] = {
+        "Scale",          "Control unit",  "Date; time",      "Reference",       "Percentage",
+        "Window 2 low",   "Window 2 high", "Window 1 low",    "Window 1 high",   "Mean",
+        "Std. deviation", "Total count",   "Inside window 2", "Outside window 2"};
+    ui_canvas_clear(popup3_h, POPUP3_STAT_CANVAS, 0xFFFFFF);
+    for (int i = 0; i < 14; i++) {
+        ui_canvas_line(popup3_h, POPUP3_STAT_CANVAS, 0, 20 * i, 179, 20 * i, 0x000000, 1);
+        ui_canvas_text(popup3_h, POPUP3_STAT_CANVAS, 20 * i + 3, 6, rows[i], 0x000000, 0);
+    }
+    ui_canvas_line(popup3_h, POPUP3_STAT_CANVAS, 0, 279, 179, 279, 0x000000, 1);
+    ui_set_text(popup3_h, POPUP3_SCALE_NAME, "UNKNOWN");
+    ui_set_text(popup3_h, POPUP3_REFERENCE, "2048 dig");
+    ui_set_text(popup3_h, POPUP3_PERCENTAGE, "100.000 %");
 }
 
 // Switches the selector to the full (1) or reduced (0) panel set.
@@ -165,6 +202,7 @@ int main(int argc, char **argv) {
     if (failures) return 1;
 
     prepare_like_startup();
+    preview_canvases();
     ui_display_panel(mpanel_h);
 
     // Reduced panel set, as at start.
@@ -175,6 +213,14 @@ int main(int argc, char **argv) {
     main_view("main_locked", tab[14], 0, graph[1]);
     main_view("main_help_text", tab[1], MPANEL_SELECT_CONNECTION, graph[2]);
     main_view("main_help_demo", tab[1], MPANEL_SELECT_CONNECTION, graph[3]);
+    static const char *const values[] = {"RAW", "max{RAW}", "step", "NORM", ".", ".", ".", "."};
+    for (int i = 0; i < 8; i++) {
+        ui_set_label(graph[3], GRAPH3_VALUE_1 + i, values[i]);
+        ui_set_visible(graph[3], GRAPH3_VALUE_1 + i, i < 4);
+    }
+    ui_set_label(graph[3], GRAPH3_UPPER_CHART,
+                 "RAW value (fat blue), max{RAW} value (blue dash) and NORM value (RED)");
+    main_view("main_help_demo_values", tab[1], MPANEL_SELECT_CONNECTION, graph[3]);
 
     // Full panel set.
     full_view(1);

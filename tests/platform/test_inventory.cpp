@@ -326,7 +326,7 @@ TEST_F(Inventory, ListsHoldTheEntriesTheProgramReliesOn) {
     const std::vector<list_case> lists = {
         {RES_TAB1, TAB1_TRANSPORT, {{"RS-232", 0}, {"TCP/IP", 1}}, 0},
         {RES_TAB1, TAB1_BAUD_RATE, {{"9600", 0}, {"19200", 1}, {"38400", 2}, {"57600", 3}, {"115200", 4}}, 4},
-        {RES_CHAN, CHAN_SOURCE, {{"1", 1}, {"2", 0}, {"OFF", -1}}, 1},
+        {RES_CHAN, CHAN_SOURCE, {{"1", 1}, {"2", 0}}, 1}, // start-up appends "OFF" on channel B
         {RES_TAB5,
          TAB5_MODE,
          {{"AUTO LIMITED", 0}, {"AUTO UNLIMITED", 1}, {"MANUAL", 2}, {"AUTOTRIGGERED", 3}},
