@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -205,7 +206,8 @@ class control_filter : public QObject {
     // not fall through to the panel background.
     static bool passive(control *c) {
         return c->kind == UI_KIND_MESSAGE || c->kind == UI_KIND_DECORATION || c->kind == UI_KIND_LED ||
-               (c->indicator && (c->kind == UI_KIND_NUMERIC || c->kind == UI_KIND_STRING));
+               (c->indicator &&
+                (c->kind == UI_KIND_NUMERIC || c->kind == UI_KIND_STRING || c->kind == UI_KIND_SLIDER));
     }
     static int top_panel_of(panel *p) { return p->handle; }
 };
@@ -364,12 +366,15 @@ static void push_value(control *c) {
     case UI_KIND_LED:
         w->update();
         break;
-    case UI_KIND_SLIDER:
-        if (auto *s = qobject_cast<QSlider *>(w)) {
-            double scale = c->type == UI_TYPE_DOUBLE ? std::pow(10.0, c->precision) : 1.0;
-            s->setValue((int)std::lround(c->num * scale));
-        }
+    case UI_KIND_SLIDER: {
+        double scale = c->type == UI_TYPE_DOUBLE ? std::pow(10.0, c->precision) : 1.0;
+        int v = (int)std::lround(c->num * scale);
+        if (auto *s = qobject_cast<QSlider *>(w))
+            s->setValue(v);
+        else if (auto *b = qobject_cast<QProgressBar *>(w))
+            b->setValue(std::max(b->minimum(), std::min(b->maximum(), v)));
         break;
+    }
     case UI_KIND_RING:
     case UI_KIND_LISTBOX:
         if (auto *cb = qobject_cast<QComboBox *>(w))

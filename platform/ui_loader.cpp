@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -451,6 +452,15 @@ static QWidget *create_widget(control *c, QWidget *parent, section_reader &r) {
     }
     case UI_KIND_SLIDER: {
         bool vertical = r.boolean("Vertical", false);
+        if (c->indicator) { // a read-only bar: progress and activity displays
+            auto *bar = new QProgressBar(parent);
+            bar->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+            bar->setTextVisible(false);
+            double scale = c->type == UI_TYPE_DOUBLE ? std::pow(10.0, c->precision) : 1.0;
+            bar->setRange((int)std::lround(c->min * scale), (int)std::lround(c->max * scale));
+            w = bar;
+            break;
+        }
         auto *s = new QSlider(vertical ? Qt::Vertical : Qt::Horizontal, parent);
         double scale = c->type == UI_TYPE_DOUBLE ? std::pow(10.0, c->precision) : 1.0;
         s->setRange((int)std::lround(c->min * scale), (int)std::lround(c->max * scale));
