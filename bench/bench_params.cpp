@@ -107,6 +107,16 @@ void BM_history_only(benchmark::State &state) {
 }
 BENCHMARK(BM_history_only);
 
+/* A parameter set with a different value in every word. */
+para_block sample_block() {
+    para_block block;
+    uint16_t words[PARA_WORDS];
+    for (int i = 0; i < PARA_WORDS; i++)
+        words[i] = static_cast<uint16_t>(i * 37);
+    para_from_words(&block, words);
+    return block;
+}
+
 std::string bench_file() {
     return (std::filesystem::temp_directory_path() / "korvex_bench_params.ini").string();
 }
@@ -151,12 +161,31 @@ void BM_parameter_document_only(benchmark::State &state) {
 }
 BENCHMARK(BM_parameter_document_only)->Unit(benchmark::kMicrosecond);
 
+/* Reading alone: no disk sync on this side. */
+void BM_parameter_file_read(benchmark::State &state) {
+    std::string path = bench_file();
+    const para_block block = sample_block();
+    ini_doc *out = ini_new(0);
+    parameter_save2file(out, &block, &block, &block);
+    ini_write_to_file(out, path.c_str());
+    ini_dispose(out);
+    para_block back;
+    for (auto _ : state) {
+        ini_doc *in = ini_new(0);
+        if (ini_read_from_file(in, path.c_str()) != 0) state.SkipWithError("read failed");
+        parameter_file2para(in, &back);
+        ini_dispose(in);
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_parameter_file_read)->Unit(benchmark::kMicrosecond);
+
 /* The same bytes written the way the settings writer does (temporary file,
  * fsync, rename, fsync of the folder) and read back with one fread. */
 void BM_raw_file_write_read(benchmark::State &state) {
     std::string path = bench_file();
     ini_doc *doc = ini_new(0);
-    para_block block = {};
+    const para_block block = sample_block();
     parameter_save2file(doc, &block, &block, &block);
     ini_write_to_file(doc, path.c_str());
     ini_dispose(doc);
