@@ -427,7 +427,9 @@ TEST(ConditionFile, RoundTripKeepsTheWordsEachKindCarries) {
             EXPECT_EQ(t.back(), "Combine conditions by:");
             EXPECT_EQ(t[16], "IN0 falling edge"); /* register 0 events follow the two state blocks */
         }
-        if (c.kind == COND_COMBINED_R2) EXPECT_EQ(t[32], "RES A under tol");
+        if (c.kind == COND_COMBINED_R2) {
+            EXPECT_EQ(t[32], "RES A under tol");
+        }
         uint16_t back[7] = {0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE};
         ASSERT_EQ(inifile2cond(back, c.kind, d.doc, "Cond"), COND_OK);
         EXPECT_EQ(words7(back, back + c.back.size()), c.back);
