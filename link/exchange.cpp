@@ -162,10 +162,15 @@ int receive_frame(connect_data *link, void (*callback)(void), double interval, u
             callback();
         }
         int before = exch.count;
-        int processed = poll_buttons(&button);
-        if (button == LINK_STOP || button == LINK_BTN_REC_START || button == LINK_BTN_REC_STOP)
+        // The buttons are polled on every pass, also after a press: this
+        // wait has no time limit, so a STOP must end it even when an earlier
+        // press is pending and no frame ever comes. The first other press
+        // is kept; the parameter buttons do not count here.
+        int pressed = test_buttons(nullptr, nullptr, nullptr);
+        if (pressed == LINK_STOP || pressed == LINK_BTN_REC_START || pressed == LINK_BTN_REC_STOP)
             return finish(LINK_STOP);
-        code = link_receive(link, &exch, LINK_LINE_ERRORS_RECEIVE, processed);
+        if (!button && pressed != LINK_BTN_SEND_PARA && pressed != LINK_BTN_READ_PARA) button = pressed;
+        code = link_receive(link, &exch, LINK_LINE_ERRORS_RECEIVE, 1);
         if (code) return finish(code);
         int grew = exch.count > before;
         int scan = frame_scan(&exch, &rx);
@@ -177,8 +182,6 @@ int receive_frame(connect_data *link, void (*callback)(void), double interval, u
         if (frame_accept(exch.data, rx.frame_size, &data_in) != 0) return finish(LINK_ERR_CRC);
         if (data_in.order != 8) return finish(LINK_ERR_UNKNOWN_ORDER);
         if (frame_copy_words(&data_in, rx_words, rx_max, rx_count) != 0) return finish(LINK_ERR_FRAME_SIZE);
-        if (!button || button == LINK_BTN_SEND_PARA || button == LINK_BTN_READ_PARA)
-            return finish(LINK_AUTOSEND);
-        return finish(button);
+        return finish(button ? button : LINK_AUTOSEND);
     }
 }

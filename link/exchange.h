@@ -50,10 +50,11 @@ int exchange_frame(struct connect_data *link, int order, int argument, const uin
 /* Waits without time limit for one frame the unit sends on its own
  * (autosend), calling callback every interval seconds meanwhile (interval 0:
  * never). Returns 2 when a frame of order 8 arrived (also when a parameter
- * button, -8 or -9, was pressed meanwhile: those are ignored here); -6 when
- * STOP or the recorder's start or stop button was pressed; the pending
- * button code -10, -16 or -18 once a frame arrived; 1, -17, -1 as
- * exchange_frame; -5, -7 (parity included), -13, -15 (order not 8), -1000. */
+ * button, -8 or -9, was pressed meanwhile: those are ignored here); -6 at
+ * once when STOP or the recorder's start or stop button is pressed, also
+ * after an earlier press; the first other button code (-10, -16, -18) once
+ * a frame arrived; 1, -17, -1 as exchange_frame; -5, -7 (parity included),
+ * -13, -15 (order not 8), -1000. */
 int receive_frame(struct connect_data *link, void (*callback)(void), double interval, uint16_t *rx_words,
                   int rx_max, int *rx_count);
 

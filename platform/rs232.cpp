@@ -34,6 +34,7 @@
 #else
 #include <QElapsedTimer>
 #include <QSerialPort>
+#include <QThread>
 #endif
 
 namespace {
@@ -42,13 +43,30 @@ double clamp_seconds(double s) {
     return s < 0 ? 0 : (s > 3600 ? 3600 : s);
 }
 
+// Bytes of an injected stall that still count as queued.
+template <class P> int held_bytes(const P *p) {
+    return sys_timer() < p->stall_until ? p->stall_bytes : 0;
+}
+
+// Starts an injected stall on the bytes just written.
+template <class P> void arm_stall(P *p, int count) {
+    if (p->stall > 0) {
+        p->stall_until = sys_timer() + p->stall;
+        p->stall_bytes = count;
+        p->stall = 0;
+    }
+}
+
 #ifdef KORVEX_SERIAL_TERMIOS
 
 struct port_state {
-    int fd = -1;           // open descriptor of the device
-    double timeout = 10;   // time-out of rs232_write, seconds
-    int injected = 0;      // line-status bits added by rs232_inject_line_status
-    bool counters = false; // the driver reports interrupt counters
+    int fd = -1;            // open descriptor of the device
+    double timeout = 10;    // time-out of rs232_write, seconds
+    int injected = 0;       // line-status bits added by rs232_inject_line_status
+    bool counters = false;  // the driver reports interrupt counters
+    double stall = 0;       // held time to apply to the next write, s (rs232_inject_output_stall)
+    double stall_until = 0; // until then stall_bytes count as queued, sys_timer seconds
+    int stall_bytes = 0;    // bytes that count as held
 #ifdef __linux__
     serial_icounter_struct last{}; // counters at the previous line-status query
 #endif
@@ -139,6 +157,9 @@ struct port_state {
     QSerialPort *serial = nullptr; // the open port
     double timeout = 10;           // time-out of rs232_write, seconds
     int injected = 0;              // line-status bits added by rs232_inject_line_status
+    double stall = 0;              // held time to apply to the next write, s (rs232_inject_output_stall)
+    double stall_until = 0;        // until then stall_bytes count as queued, sys_timer seconds
+    int stall_bytes = 0;           // bytes that count as held
 };
 
 port_state *ports[RS232_MAX_PORT + 1];
@@ -299,6 +320,7 @@ int rs232_flush_output(int port) {
     int code;
     port_state *p = open_port(port, &code);
     if (!p) return code;
+    p->stall_until = 0;
     return tcflush(p->fd, TCOFLUSH) == 0 ? 0 : RS232_ERR_IO;
 }
 
@@ -342,6 +364,7 @@ int rs232_write(int port, const void *bytes, int count) {
         if (poll(&pfd, 1, ms) < 0 && errno != EINTR) return RS232_ERR_IO;
         if (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)) return RS232_ERR_IO;
     }
+    arm_stall(p, count);
     return count;
 }
 
@@ -372,7 +395,7 @@ int rs232_out_queue_len(int port) {
     port_state *p = open_port(port, &code);
     if (!p) return code;
     int n = 0;
-    return ioctl(p->fd, TIOCOUTQ, &n) == 0 ? n : RS232_ERR_IO;
+    return ioctl(p->fd, TIOCOUTQ, &n) == 0 ? n + held_bytes(p) : RS232_ERR_IO;
 }
 
 int rs232_line_status(int port) {
@@ -419,7 +442,7 @@ int rs232_wait_output(int port, double max_seconds) {
     for (;;) {
         int n = 0;
         if (ioctl(p->fd, TIOCOUTQ, &n) != 0) return RS232_ERR_IO;
-        if (n <= 0) return 1;
+        if (n + held_bytes(p) <= 0) return 1;
         double left = deadline - sys_timer();
         if (left <= 0) return 0;
         nap(left < 0.0002 ? left : 0.0002);
@@ -431,6 +454,14 @@ int rs232_inject_line_status(int port, int bits) {
     port_state *p = open_port(port, &code);
     if (!p) return code;
     p->injected |= bits & (RS232_LINE_PARITY | RS232_LINE_OVERRUN | RS232_LINE_FRAMING | RS232_LINE_BREAK);
+    return 0;
+}
+
+int rs232_inject_output_stall(int port, double seconds) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    p->stall = clamp_seconds(seconds);
     return 0;
 }
 
@@ -508,6 +539,7 @@ int rs232_flush_output(int port) {
     int code;
     port_state *p = open_port(port, &code);
     if (!p) return code;
+    p->stall_until = 0;
     return p->serial->clear(QSerialPort::Output) ? 0 : RS232_ERR_IO;
 }
 
@@ -532,7 +564,9 @@ int rs232_write(int port, const void *bytes, int count) {
     const qint64 limit = ms_of(p->timeout);
     while (p->serial->bytesToWrite() > 0 && t.elapsed() < limit)
         p->serial->waitForBytesWritten((int)(limit - t.elapsed()));
-    return p->serial->bytesToWrite() > 0 ? RS232_ERR_TIMEOUT : count;
+    if (p->serial->bytesToWrite() > 0) return RS232_ERR_TIMEOUT;
+    arm_stall(p, count);
+    return count;
 }
 
 int rs232_read_waiting(int port, void *buf, int size) {
@@ -557,7 +591,7 @@ int rs232_out_queue_len(int port) {
     int code;
     port_state *p = open_port(port, &code);
     if (!p) return code;
-    return (int)p->serial->bytesToWrite();
+    return (int)p->serial->bytesToWrite() + held_bytes(p);
 }
 
 int rs232_line_status(int port) {
@@ -581,9 +615,12 @@ int rs232_wait_output(int port, double max_seconds) {
     int code;
     port_state *p = open_port(port, &code);
     if (!p) return code;
-    if (p->serial->bytesToWrite() == 0) return 1;
-    p->serial->waitForBytesWritten(ms_of(max_seconds));
-    return p->serial->bytesToWrite() == 0 ? 1 : 0;
+    if (p->serial->bytesToWrite() + held_bytes(p) == 0) return 1;
+    if (p->serial->bytesToWrite() > 0)
+        p->serial->waitForBytesWritten(ms_of(max_seconds));
+    else
+        QThread::msleep((unsigned long)ms_of(max_seconds));
+    return p->serial->bytesToWrite() + held_bytes(p) == 0 ? 1 : 0;
 }
 
 int rs232_inject_line_status(int port, int bits) {
@@ -591,6 +628,14 @@ int rs232_inject_line_status(int port, int bits) {
     port_state *p = open_port(port, &code);
     if (!p) return code;
     p->injected |= bits & (RS232_LINE_PARITY | RS232_LINE_OVERRUN | RS232_LINE_FRAMING | RS232_LINE_BREAK);
+    return 0;
+}
+
+int rs232_inject_output_stall(int port, double seconds) {
+    int code;
+    port_state *p = open_port(port, &code);
+    if (!p) return code;
+    p->stall = clamp_seconds(seconds);
     return 0;
 }
 

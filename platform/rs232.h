@@ -95,6 +95,13 @@ int rs232_wait_output(int port, double max_seconds);
  * produce line errors on devices (such as pseudo-terminals) that cannot. */
 int rs232_inject_line_status(int port, int bits);
 
+/* Makes the bytes of the next rs232_write look held in the output queue
+ * for the given time, as if the far end held the line with its handshake:
+ * rs232_out_queue_len reports them and rs232_wait_output waits for them
+ * until the time has passed or the output is flushed. For tests and
+ * demonstrations. */
+int rs232_inject_output_stall(int port, double seconds);
+
 /* Text for a result code ("No serial port found.", ...). */
 const char *rs232_error_text(int code);
 

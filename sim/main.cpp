@@ -73,7 +73,8 @@ const char usage[] =
     "  delay=MS      reply MS milliseconds late\n"
     "\n"
     "Commands on standard input with --control (one per line, each answered by one line \"ok ...\" or\n"
-    "\"error ...\"): fault SPEC | clear | send HEXBYTES | autosend N | stats | ping | quit\n"
+    "\"error ...\"): fault SPEC | clear | send HEXBYTES | autosend N [MS] (N data frames, MS later) |\n"
+    "stats | ping | quit\n"
     "\n"
     "Standard output tells where the unit listens (\"tcp 127.0.0.1 PORT\", \"pty PATH\", \"link PATH\")\n"
     "and then \"ready\". Orders 1..5, 7, 8, 9, 28, 29, 30, 104, 109, 180, 182, 184 and 190 are answered;\n"
@@ -321,7 +322,8 @@ void send_reply(client &c, const frame_data &request, const frame_data &reply_in
     queue_bytes(c, std::move(bytes), due, fault_active(fx, "split"), false);
 }
 
-void send_autosend_frame(client &c, double now) {
+// Queues one data frame of the unit's own, due at the given time.
+void send_autosend_frame(client &c, double now, double due) {
     if (c.out.size() > 64) return; // nobody reads: do not pile up frames
     uint16_t live[UNIT_LIVE_WORDS];
     unit_live_frame(&unit, now, live);
@@ -329,7 +331,7 @@ void send_autosend_frame(client &c, double now) {
     frame_build_request(&f, 8, 0, live, UNIT_LIVE_WORDS);
     uint8_t b[FRAME_HEADER_SIZE + 2 * UNIT_LIVE_WORDS];
     int n = frame_encode(&f, b, sizeof b);
-    queue_bytes(c, std::vector<uint8_t>(b, b + n), now, false, false);
+    queue_bytes(c, std::vector<uint8_t>(b, b + n), due, false, false);
 }
 
 bool terminal_rate_matches() {
@@ -507,9 +509,10 @@ void control_command(const std::string &line, double now) {
             }
             queue_bytes(*c, bytes, now, false, false);
         } else {
-            int n = atoi(rest);
+            int n = 0, ms = 0;
+            sscanf(rest, "%d %d", &n, &ms);
             for (int i = 0; i < n; i++)
-                send_autosend_frame(*c, now);
+                send_autosend_frame(*c, now, now + (ms > 0 ? ms / 1000.0 : 0));
         }
         reply_control("ok");
     } else if (cmd == "stats") {
@@ -768,7 +771,7 @@ int main(int argc, char **argv) {
             bool want_out = false;
             double next = flush_client(c, now, &want_out);
             if (c.autosend && now >= c.next_autosend) {
-                send_autosend_frame(c, now);
+                send_autosend_frame(c, now, now);
                 c.next_autosend = now + opt.autosend_ms / 1000.0;
                 next = flush_client(c, now, &want_out);
             }
