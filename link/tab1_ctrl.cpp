@@ -39,10 +39,12 @@ void status_line(const char *text) {
     ui_set_text(graph1, GRAPH1_STATUS, text);
 }
 
-/* A failed pairing or confirmation step: the long text in the status line,
- * the short one as the link's status (for the codes that have one), and the
- * link closed logically with "CONNECT PROTOCOL ERROR:" in the log. */
+/* A failed pairing or confirmation step: the link closed logically with
+ * "CONNECT PROTOCOL ERROR:" and the short text in the log, and the long text
+ * left in the status line (for the codes that have these texts; others
+ * leave both as they were). */
 void pairing_failed(int code) {
+    bool has_texts = false;
     switch (code) {
     case 1:
     case -1:
@@ -54,13 +56,14 @@ void pairing_failed(int code) {
     case -7:
     case -15:
     case -17:
-        status_line(link_long_text(code));
+        has_texts = true;
         std::snprintf(connect.status_text, sizeof connect.status_text, "%s", link_short_text(code));
         break;
     default:
         break;
     }
     connect_update_gui(&connect, 1);
+    if (has_texts) status_line(link_long_text(code));
 }
 
 /* True while the link must not be touched from the panel. */

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -68,18 +70,33 @@ class led_widget : public QWidget {
 
 // ---- reading the resource ----
 
-static std::map<std::string, ini_doc *> resource_cache;
+// Parsed resource files by path, kept while the file on disk stays the same
+// (same size and modification time); a removed or changed file is read
+// again, so a damaged file fails the load instead of an old copy serving.
+struct cached_resource {
+    ini_doc *doc = nullptr;
+    QDateTime modified;
+    qint64 size = -1;
+};
+static std::map<std::string, cached_resource> resource_cache;
 
 static ini_doc *resource_doc(const char *path) {
+    QFileInfo info(QString::fromLocal8Bit(path));
     auto it = resource_cache.find(path);
-    if (it != resource_cache.end()) return it->second;
+    if (it != resource_cache.end()) {
+        if (info.exists() && info.lastModified() == it->second.modified && info.size() == it->second.size)
+            return it->second.doc;
+        ini_dispose(it->second.doc);
+        resource_cache.erase(it);
+    }
+    if (!info.exists()) return nullptr;
     ini_doc *doc = ini_new(0);
     if (!doc) return nullptr;
     if (ini_read_from_file(doc, path) < 0) {
         ini_dispose(doc);
         return nullptr;
     }
-    resource_cache[path] = doc;
+    resource_cache[path] = {doc, info.lastModified(), info.size()};
     return doc;
 }
 
