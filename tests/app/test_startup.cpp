@@ -1,0 +1,201 @@
+/*
+ * Start-up, shutdown and the main window's own controls: what the program
+ * shows right after it starts, the panel selector, the storage target, the
+ * double click that restores the window, and closing it.
+ */
+#include "tests/app/app_fixture.h"
+
+#include "app/main.h"
+#include "app/userif.h"
+#include "link/serial_com.h"
+#include "platform/sys.h"
+#include "platform/ui.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+std::string title_of(int panel) {
+    char t[128] = "";
+    ui_get_panel_title(panel, t, sizeof t);
+    return t;
+}
+
+std::vector<std::string> labels(int panel, int control) {
+    std::vector<std::string> out;
+    int n = 0;
+    ui_list_count(panel, control, &n);
+    for (int i = 0; i < n; i++) {
+        char l[80] = "";
+        ui_list_get_label(panel, control, i, l, sizeof l);
+        out.push_back(l);
+    }
+    return out;
+}
+
+int visible(int panel, int control) {
+    int v = -1;
+    ui_get_visible(panel, control, &v);
+    return v;
+}
+
+int dimmed(int panel, int control) {
+    int v = -1;
+    ui_get_dimmed(panel, control, &v);
+    return v;
+}
+
+int color(int panel, int control) {
+    int v = -1;
+    ui_get_color(panel, control, &v);
+    return v;
+}
+
+} // namespace
+
+TEST_F(AppTest, StartupPreparesEveryPanel) {
+    int handles[] = {mpanel, osci1, tab1,  tab2,  tab3,  tab4,   tab5,   tab6,   tab7,   tab8,  tab9,
+                     tab10,  tab11, tab12, tab13, tab14, graph1, graph2, graph3, popup1, popup3};
+    for (int h : handles)
+        EXPECT_GT(h, 0);
+    EXPECT_EQ(ui_panel_resource(tab2), RES_CHAN);
+    EXPECT_EQ(ui_panel_resource(tab3), RES_CHAN);
+    EXPECT_EQ(title_of(mpanel), "KORVEX-MX4-QDX Scope V2.00 - Main");
+    EXPECT_EQ(title_of(osci1), "KORVEX-MX4-QDX Scope V2.00 - Oscillograph");
+    EXPECT_EQ(title_of(tab2), "CHANNEL A");
+    EXPECT_EQ(title_of(tab3), "CHANNEL B");
+    EXPECT_EQ(title_of(tab13), "QDX CONFIGURATION");
+
+    // Connection panel: the two lists with their defaults, the hidden password.
+    EXPECT_EQ(ui_get_kind(tab1, TAB1_PORT_LIST), UI_KIND_COMBO);
+    EXPECT_EQ(labels(tab1, TAB1_PORT_LIST), (std::vector<std::string>{"COM1", "COM2"}));
+    EXPECT_EQ(labels(tab1, TAB1_ADDRESS_LIST), (std::vector<std::string>{"192.168.2.100", "192.168.2.101"}));
+    int index = -1;
+    ui_list_get_index(tab1, TAB1_PORT_LIST, &index);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(ui_get_kind(tab1, TAB1_PASSWORD), UI_KIND_PASSWORD);
+    EXPECT_EQ(visible(tab1, TAB1_PASSWORD), 0);
+    EXPECT_EQ(visible(tab1, TAB1_PASSWORD_FRAME), 0);
+    EXPECT_EQ(visible(tab1, TAB1_PORT_LIST), 1) << "RS-232 view";
+    EXPECT_EQ(visible(tab1, TAB1_ADDRESS_LIST), 0);
+    EXPECT_EQ(ui_get_kind(tab13, TAB13_PASSWORD_NEW), UI_KIND_PASSWORD);
+    EXPECT_EQ(ui_get_kind(tab14, TAB14_PASSWORD), UI_KIND_PASSWORD);
+
+    // Channel B's source may be switched off; "2" (its own input) selected.
+    EXPECT_EQ(labels(tab3, CHAN_SOURCE), (std::vector<std::string>{"1", "2", "OFF"}));
+    int source = 99;
+    ui_get_int(tab3, CHAN_SOURCE, &source);
+    EXPECT_EQ(source, 0);
+
+    // Condition lists are filled.
+    std::vector<std::string> timer = labels(tab2, CHAN_TIMER_COND);
+    ASSERT_FALSE(timer.empty());
+    EXPECT_EQ(timer.front(), "Never");
+    EXPECT_FALSE(labels(tab7, TAB7_NORM_COND).empty());
+
+    // Where the panels sit and which are shown.
+    int top, left, w, h;
+    ui_get_panel_geometry(tab1, &top, &left, &w, &h);
+    EXPECT_EQ(top * 1000 + left, 119 * 1000 + 8);
+    ui_get_panel_geometry(tab10, &top, &left, &w, &h);
+    EXPECT_EQ(top * 1000 + left, 145 * 1000 + 8);
+    ui_get_panel_geometry(graph1, &top, &left, &w, &h);
+    EXPECT_EQ(top * 1000 + left, 63 * 1000 + 288);
+    EXPECT_EQ(ui_panel_visible(mpanel), 1);
+    EXPECT_EQ(ui_panel_visible(tab1), 1);
+    EXPECT_EQ(ui_panel_visible(graph1), 1);
+    EXPECT_EQ(ui_panel_visible(tab2), 0);
+    EXPECT_EQ(color(mpanel, MPANEL_SELECT_CONNECTION), 0xC0C0C0);
+    EXPECT_EQ(status_line(), "KORVEX-MX4-QDX Scope V2.00");
+
+    // Without a link the buttons that need one are dimmed.
+    for (int b : {MPANEL_RUN, MPANEL_VIDEO, MPANEL_STOP, MPANEL_SEND, MPANEL_GET})
+        EXPECT_EQ(dimmed(mpanel, b), 1) << b;
+}
+
+TEST_F(AppTest, MissingResourceFileEndsTheProgramWithMinusOne) {
+    scope_discard();
+    std::filesystem::remove(dir + "/UserIF.uir");
+    EXPECT_EQ(scope_main(0, nullptr), -1);
+    EXPECT_EQ(mpanel, 0) << "nothing half-built stays";
+    EXPECT_EQ(ui_popup_log_count(), 0) << "no message";
+    ASSERT_TRUE(std::filesystem::copy_file(std::string(KORVEX_BIN_DIR) + "/UserIF.uir", dir + "/UserIF.uir"));
+    ASSERT_EQ(scope_start(), 0); // for the fixture's teardown
+}
+
+TEST_F(AppTest, DoubleClickRestoresTheMainWindowSize) {
+    ui_set_panel_size(mpanel, 300, 500);
+    ui_simulate_event(mpanel, 0, UI_EVENT_LEFT_DOUBLE_CLICK, 10, 10);
+    int w = 0, h = 0;
+    ui_get_panel_geometry(mpanel, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 790);
+    EXPECT_EQ(h, 548);
+}
+
+TEST_F(AppTest, ClosingWithoutALinkSkipsStopAndEndsTheEventLoop) {
+    ASSERT_EQ(dimmed(mpanel, MPANEL_STOP), 1);
+    ui_simulate_event(mpanel, 0, UI_EVENT_CLOSE, 0, 0);
+    EXPECT_EQ(ui_quit_requested(), 1);
+    EXPECT_NE(status_line(), "Stopped.") << "no STOP key press without a link";
+}
+
+TEST_F(AppTest, PanelSelectorShowsOnePanel) {
+    const struct {
+        int button;
+        int *panel;
+    } cases[] = {{MPANEL_SELECT_CONNECTION, &tab1}, {MPANEL_SELECT_CHAN_A, &tab2},
+                 {MPANEL_SELECT_CHAN_B, &tab3},     {MPANEL_SELECT_TEACH, &tab4},
+                 {MPANEL_SELECT_RECORDER, &tab5},   {MPANEL_SELECT_OSCI, &tab6},
+                 {MPANEL_SELECT_GENERAL, &tab7},    {MPANEL_SELECT_LINEARISATION, &tab9},
+                 {MPANEL_SELECT_QDX_PARAM, &tab12}, {MPANEL_SELECT_QDX_CONFIG, &tab13},
+                 {MPANEL_SELECT_HIDDEN1, &tab8},    {MPANEL_SELECT_HIDDEN2, &tab10},
+                 {MPANEL_SELECT_HIDDEN3, &tab11}};
+    int all[] = {tab1, tab2, tab3, tab4, tab5, tab6, tab7, tab8, tab9, tab10, tab11, tab12, tab13, tab14};
+    for (auto &c : cases) {
+        ui_set_visible(mpanel, MPANEL_SELECT_HIDDEN1, 1); // as after the extended-settings password
+        press(mpanel, c.button);
+        for (int p : all)
+            EXPECT_EQ(ui_panel_visible(p), p == *c.panel ? 1 : 0) << "button " << c.button;
+        EXPECT_EQ(color(mpanel, c.button), 0xC0C0C0);
+        for (auto &o : cases)
+            if (o.button != c.button) {
+                EXPECT_EQ(color(mpanel, o.button), 0xE0E0E0);
+            }
+        bool ordinary = c.button != MPANEL_SELECT_QDX_CONFIG && c.button != MPANEL_SELECT_HIDDEN1 &&
+                        c.button != MPANEL_SELECT_HIDDEN2 && c.button != MPANEL_SELECT_HIDDEN3;
+        EXPECT_EQ(visible(mpanel, MPANEL_SELECT_HIDDEN1), ordinary ? 0 : 1) << "button " << c.button;
+        EXPECT_EQ(visible(tab1, TAB1_PASSWORD), 0);
+        EXPECT_EQ(visible(tab1, TAB1_DESCRIPTION), 1);
+        EXPECT_EQ(dimmed(tab9, TAB9_SEND), 1);
+    }
+}
+
+TEST_F(AppTest, LocalFileTargetWorksWithoutALink) {
+    press(mpanel, MPANEL_TARGET_FILE);
+    int v = -1;
+    ui_get_int(mpanel, MPANEL_TARGET_FILE, &v);
+    EXPECT_EQ(v, 1);
+    ui_get_int(mpanel, MPANEL_TARGET_RAM, &v);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(dimmed(mpanel, MPANEL_SEND), 0);
+    EXPECT_EQ(dimmed(mpanel, MPANEL_GET), 0);
+    press(mpanel, MPANEL_TARGET_ROM);
+    EXPECT_EQ(dimmed(mpanel, MPANEL_SEND), 1) << "the unit's memory needs a link";
+    EXPECT_EQ(dimmed(mpanel, MPANEL_GET), 1);
+}
+
+TEST_F(AppTest, RunPauseButtonTogglesTheDemonstrationChart) {
+    int paused = -1;
+    ui_strip_get_paused(graph3, GRAPH3_UPPER_CHART, &paused);
+    EXPECT_EQ(paused, 0);
+    ui_simulate_event(graph3, GRAPH3_RUN_PAUSE, UI_EVENT_LEFT_CLICK, 0, 0);
+    ui_strip_get_paused(graph3, GRAPH3_UPPER_CHART, &paused);
+    EXPECT_EQ(paused, 1);
+    char label[16] = "";
+    ui_get_label(graph3, GRAPH3_RUN_PAUSE, label, sizeof label);
+    EXPECT_STREQ(label, "PAUSE");
+    ui_simulate_event(graph3, GRAPH3_RUN_PAUSE, UI_EVENT_LEFT_CLICK, 0, 0);
+    ui_get_label(graph3, GRAPH3_RUN_PAUSE, label, sizeof label);
+    EXPECT_STREQ(label, "RUN");
+}
