@@ -21,6 +21,7 @@
 #include "params/para_block.h"
 #include "params/para_exchange.h"
 #include "params/scope_para.h"
+#include "params/settings_panels.h"
 #include "anaout/tab8_ctrl.h"
 #include "recorder/tab5_ctrl.h"
 #include "platform/sys.h"
@@ -480,6 +481,7 @@ void register_callbacks(void) {
     ui_register_callback("CC_CBTN_RUNSTOP", CC_CBTN_RUNSTOP);
     register_tab1_callbacks();
     register_graph_callbacks();
+    register_params_callbacks();
 }
 
 int scope_start(void) {
