@@ -25,6 +25,15 @@ namespace {
 // enough that a quiet slow line costs no processor time.
 const double wait_slice = 0.001;
 
+// Right after a request has gone out the link is polled without blocking
+// for a short while: a reply over loopback or a fast line is there within
+// tens of microseconds, and a blocking wait would add the cost of waking up
+// to every exchange. The time is short enough to cost a slow line little
+// (about 1 % of a processor at 115200 bit/s); on a terminal it is shorter,
+// because a polling process there competes with the kernel work that
+// delivers the bytes.
+double spin_time(const connect_data *link) { return link->mode == LINK_MODE_TCP ? 0.0002 : 0.0001; }
+
 // Buttons that interrupt a transfer: panel handle, control number, code.
 struct button_entry {
     const int *panel; // panel handle (a global set when the panels load)
@@ -123,19 +132,20 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
     frame_rx rx;
     frame_rx_reset(&rx);
     start = sys_timer();
+    const double spin_until = start + spin_time(link);
+    int grew = 0;
     while (sys_timer() - start < EXCH_REPLY_TIMEOUT) {
+        // Each pass waits for input first (right after the request nothing
+        // can be there yet), except after a pass that took bytes.
+        if (!grew) link_wait_input(link, sys_timer() < spin_until ? 0.0 : wait_slice);
         int before = exch.count;
         int processed = poll_buttons(&button);
         code = link_receive(link, &exch, LINK_LINE_ERRORS_EXCHANGE, processed);
         if (code) return finish(code);
-        int grew = exch.count > before;
+        grew = exch.count > before;
         int scan = frame_scan(&exch, &rx);
         if (scan < 0) return finish(scan);
-        if (scan == 0) {
-            if (!grew) // nothing new in this pass: block briefly instead of spinning
-                link_wait_input(link, wait_slice);
-            continue;
-        }
+        if (scan == 0) continue;
         if (frame_accept(exch.data, rx.frame_size, &data_in) != 0) return finish(LINK_ERR_CRC);
         if (data_in.order != data_out.order && data_in.order == 0) return finish(LINK_ERR_UNKNOWN_ORDER);
         if (frame_copy_words(&data_in, rx_words, rx_max, rx_count) != 0) return finish(LINK_ERR_FRAME_SIZE);

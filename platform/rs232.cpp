@@ -34,6 +34,9 @@
 #else
 #include <QElapsedTimer>
 #include <QSerialPort>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 #include <QThread>
 #endif
 
@@ -196,12 +199,8 @@ int rs232_device_path(int port, char *buf, int size) {
     char link[SYS_MAX_PATH + 32];
     link[0] = 0;
     if (sys_project_dir(dir, sizeof dir) == 0) snprintf(link, sizeof link, "%s/ports/com%d", dir, port);
-#ifdef KORVEX_SERIAL_TERMIOS
-    struct stat st;
+    struct stat st; // the link itself counts, also when it leads nowhere
     if (link[0] && lstat(link, &st) == 0)
-#else
-    if (link[0] && sys_file_exists(link, nullptr))
-#endif
         n = snprintf(buf, (size_t)size, "%s", link);
     else
         n = snprintf(buf, (size_t)size, "/dev/ttyS%d", port - 1);

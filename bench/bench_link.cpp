@@ -1,0 +1,238 @@
+/*
+ * Link benchmark: RUN-style round trips (order 8, 36-word reply) with
+ * exchange_frame against the simulated unit, each divided by a baseline
+ * measured in the same run:
+ *   1. loopback TCP, against a bare blocking-socket client;
+ *   2. a pseudo-terminal without pacing, against a bare blocking terminal;
+ *   3. a pseudo-terminal paced at 115200 8N1, against the line limit
+ *      (11520 bytes/s over 88 bytes per exchange), with the program's
+ *      processor time as a share of the wall time;
+ *   4. the frame search over random bytes, in MB/s.
+ * Baseline and candidate alternate in rounds; the ratio is the median of
+ * the rounds' ratios, which slow drifts of a shared machine's load disturb
+ * least. The rates that the median round-trip times give are shown beside.
+ * Prints the figures; asserts nothing.
+ *
+ * Usage: bench_link [seconds per round, default 0.2] [rounds, default 15]
+ *                   [parts, default 1234]
+ */
+#include "link/exchange.h"
+#include "link/frame.h"
+#include "link/serial_com.h"
+
+#include "bench/bare_clients.h"
+#include "platform/sys.h"
+#include "platform/ui.h"
+#include "tests/link/sim_fixture.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int live_words = 36;
+const size_t reply_bytes = FRAME_HEADER_SIZE + 2 * live_words; // 80
+const int bench_com = 9;
+
+uint8_t request[FRAME_HEADER_SIZE];
+
+double cpu_seconds() {
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return (double)u.ru_utime.tv_sec + u.ru_utime.tv_usec * 1e-6 + (double)u.ru_stime.tv_sec +
+           u.ru_stime.tv_usec * 1e-6;
+}
+
+// Runs one round trip after the other for the given time, adding each
+// round trip's duration to times. Returns round trips per second, or -1
+// when one failed.
+double rate_of(double seconds, const std::function<bool()> &round_trip, std::vector<double> &times,
+               double *cpu_share = nullptr) {
+    double start = sys_timer(), cpu = cpu_seconds();
+    long n = 0;
+    double t = start;
+    while (t - start < seconds) {
+        if (!round_trip()) return -1;
+        double now = sys_timer();
+        times.push_back(now - t);
+        t = now;
+        n++;
+    }
+    double wall = t - start;
+    if (cpu_share) *cpu_share = (cpu_seconds() - cpu) / wall;
+    return (double)n / wall;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+bool exchange_once() {
+    uint16_t words[FRAME_MAX_WORDS];
+    int count;
+    return exchange_frame(&connect, 8, 252, nullptr, 0, words, live_words, &count) == 0 &&
+           count == live_words;
+}
+
+bool bare_once(int fd) {
+    uint8_t reply[reply_bytes];
+    return bare_round_trip(fd, request, sizeof request, reply, reply_bytes) == 0;
+}
+
+// Prints the median of the rounds' throughput ratios (each round's
+// candidate against the baseline measured just before it), the median
+// throughputs, and the rates that the median round-trip times give.
+void report(const char *what, const std::vector<double> &candidate_times,
+            const std::vector<double> &baseline_times, const std::vector<double> &candidate_rates,
+            const std::vector<double> &baseline_rates, double goal) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < candidate_rates.size(); i++)
+        ratios.push_back(candidate_rates[i] / baseline_rates[i]);
+    printf("%-44s %8.0f/s vs %8.0f/s  ratio %.3f (goal >= %.2f)\n", what, median(candidate_rates),
+           median(baseline_rates), median(ratios), goal);
+    printf("   rounds' ratios %.2f .. %.2f; from median round-trip times %.0f/s vs %.0f/s\n",
+           *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+           1.0 / median(candidate_times), 1.0 / median(baseline_times));
+}
+
+bool start(sim_process *sim, const std::vector<std::string> &args) {
+    std::string error;
+    if (!sim_start(sim, args, &error)) {
+        fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    double round_seconds = argc > 1 ? atof(argv[1]) : 0.2;
+    int rounds = argc > 2 ? atoi(argv[2]) : 15;
+    std::string parts = argc > 3 ? argv[3] : "1234";
+    if (round_seconds <= 0 || rounds < 1) return 2;
+    ui_init(argc, argv);
+    frame_data f;
+    frame_build_request(&f, 8, 252, nullptr, 0);
+    frame_encode(&f, request, sizeof request);
+    std::string scratch = make_scratch_dir();
+    sys_set_project_dir(scratch.c_str());
+    printf("%d rounds of %.2f s per candidate and baseline\n", rounds, round_seconds);
+
+    // 1. TCP.
+    if (parts.find('1') != std::string::npos) {
+        sim_process sim;
+        if (!start(&sim, {"--tcp", "0", "--deterministic"})) return 1;
+        int fd = bare_tcp_open(sim.tcp_port);
+        if (fd < 0 || init_tcp(&connect, sim.tcp_port, "127.0.0.1", 1) != 1) return 1;
+        std::vector<double> bare, link, bare_times, link_times;
+        for (int r = 0; r < rounds; r++) {
+            bare.push_back(rate_of(
+                round_seconds, [fd] { return bare_once(fd); }, bare_times));
+            link.push_back(rate_of(round_seconds, exchange_once, link_times));
+        }
+        report("1. exchange_frame over loopback TCP", link_times, bare_times, link, bare, 1.0);
+        init_rs232(&connect, 0, 0, 0);
+        bare_close(fd);
+        sim_stop(&sim);
+    }
+
+    // 2. Pseudo-terminal, not paced.
+    if (parts.find('2') != std::string::npos) {
+        sim_process sim;
+        if (!start(&sim, {"--pty", "--deterministic", "--com", std::to_string(bench_com), "--ports-dir",
+                          scratch + "/ports"}))
+            return 1;
+        std::vector<double> bare, link, bare_times, link_times;
+        for (int r = 0; r < rounds; r++) {
+            int fd = bare_pty_open(sim.pty.c_str());
+            bare.push_back(rate_of(
+                round_seconds, [fd] { return bare_once(fd); }, bare_times));
+            bare_close(fd);
+            if (init_rs232(&connect, bench_com, 4, 1) != 1) return 1;
+            link.push_back(rate_of(round_seconds, exchange_once, link_times));
+            init_rs232(&connect, 0, 0, 0);
+        }
+        report("2. exchange_frame over a pseudo-terminal", link_times, bare_times, link, bare, 0.90);
+        sim_stop(&sim);
+    }
+
+    // 3. Pseudo-terminal paced at 115200 8N1.
+    if (parts.find('3') != std::string::npos) {
+        sim_process sim;
+        if (!start(&sim, {"--pty", "--pace", "--baud", "115200", "--deterministic", "--com",
+                          std::to_string(bench_com), "--ports-dir", scratch + "/ports"}))
+            return 1;
+        const double limit = 11520.0 / (double)(FRAME_HEADER_SIZE + reply_bytes);
+        std::vector<double> link, cpu, bare, times;
+        for (int r = 0; r < rounds; r++) {
+            int fd = bare_pty_open(sim.pty.c_str());
+            bare.push_back(rate_of(
+                2 * round_seconds, [fd] { return bare_once(fd); }, times));
+            bare_close(fd);
+            if (init_rs232(&connect, bench_com, 4, 1) != 1) return 1;
+            double share = 0;
+            link.push_back(rate_of(2 * round_seconds, exchange_once, times, &share));
+            cpu.push_back(share);
+            init_rs232(&connect, 0, 0, 0);
+        }
+        printf("%-44s %8.1f/s vs %8.1f/s  ratio %.3f (goal >= 0.95)\n",
+               "3. exchange_frame, terminal at 115200", median(link), limit, median(link) / limit);
+        printf("   processor time of the program: %.1f %% of the wall time (goal <= 10 %%)\n",
+               100 * median(cpu));
+        printf("   a bare blocking client on the same paced line: %.1f/s, ratio %.3f\n", median(bare),
+               median(bare) / limit);
+        sim_stop(&sim);
+    }
+
+    // 4. Frame search over random bytes.
+    if (parts.find('4') != std::string::npos) {
+        std::vector<uint8_t> noise(1 << 22);
+        uint32_t x = 2463534242u;
+        for (uint8_t &b : noise) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            b = (uint8_t)x;
+        }
+        std::vector<double> speeds;
+        for (int r = 0; r < rounds; r++) {
+            exch_buffer buf;
+            buf.count = 0;
+            frame_rx rx;
+            frame_rx_reset(&rx);
+            double start_time = sys_timer();
+            size_t done = 0, found = 0;
+            while (sys_timer() - start_time < round_seconds) {
+                for (size_t i = 0; i < noise.size();) {
+                    size_t n = std::min((size_t)(FRAME_RX_SIZE - buf.count), noise.size() - i);
+                    memcpy(buf.data + buf.count, &noise[i], n);
+                    buf.count += (int32_t)n;
+                    i += n;
+                    int s = frame_scan(&buf, &rx);
+                    if (s != 0) { // a chance header: skip it
+                        found++;
+                        memmove(buf.data, buf.data + 1, (size_t)buf.count - 1);
+                        buf.count--;
+                        frame_rx_reset(&rx);
+                    }
+                }
+                done += noise.size();
+            }
+            speeds.push_back((double)done / (sys_timer() - start_time) / 1e6);
+            if (r == 0) printf("   (%zu chance headers in %zu random bytes)\n", found, done);
+        }
+        printf("%-48s %10.1f MB/s\n", "4. frame search over random bytes", median(speeds));
+    }
+    sys_set_project_dir(nullptr);
+    remove_scratch_dir(scratch);
+    return 0;
+}
