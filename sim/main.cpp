@@ -52,7 +52,7 @@ const char usage[] =
     "  --deterministic       signals depend only on the order sequence (for tests)\n"
     "  --version-text TEXT   identification text of order 7 (default \"" UNIT_VERSION_TEXT "\")\n"
     "  --autosend-ms MS      interval of autosend frames (default 100)\n"
-    "  --fault SPEC          inject a fault into replies; SPEC is NAME[=VALUE][:COUNT]\n"
+    "  --fault FAULT         inject a fault into replies; FAULT is NAME[=VALUE][:COUNT]\n"
     "                        (COUNT replies, default 1; 0 = every reply). Repeatable.\n"
     "  --control             read commands from standard input (see below); exit at its end\n"
     "  --setup-scope DIR     before serving, write 127.0.0.1 and the TCP port into the scope settings\n"
@@ -74,7 +74,7 @@ const char usage[] =
     "  delay=MS      reply MS milliseconds late\n"
     "\n"
     "Commands on standard input with --control (one per line, each answered by one line \"ok ...\" or\n"
-    "\"error ...\"): fault SPEC | clear | send HEXBYTES | autosend N [MS] (N data frames, MS later) |\n"
+    "\"error ...\"): fault FAULT | clear | send HEXBYTES | autosend N [MS] (N data frames, MS later) |\n"
     "stats | ping | quit\n"
     "\n"
     "Standard output tells where the unit listens (\"tcp 127.0.0.1 PORT\", \"pty PATH\", \"link PATH\")\n"
@@ -172,8 +172,8 @@ uint32_t next_random() {
 }
 
 // NAME[=VALUE][:COUNT]
-bool parse_fault(const char *spec, fault *f) {
-    std::string s(spec);
+bool parse_fault(const char *text, fault *f) {
+    std::string s(text);
     f->value = 0;
     f->remaining = 1;
     size_t colon = s.find(':');
@@ -474,15 +474,15 @@ void control_command(const std::string &line, double now) {
     if (cmd == "ping" || cmd.empty()) {
         reply_control("ok");
     } else if (cmd == "fault") {
-        char spec[128] = "";
+        char name[128] = "";
         int count = -1;
-        if (sscanf(rest, "%127s %d", spec, &count) < 1) {
+        if (sscanf(rest, "%127s %d", name, &count) < 1) {
             reply_control("error fault needs a name");
             return;
         }
         fault f;
-        if (!parse_fault(spec, &f) || count < -1) {
-            reply_control("error unknown fault %s", spec);
+        if (!parse_fault(name, &f) || count < -1) {
+            reply_control("error unknown fault %s", name);
             return;
         }
         if (count >= 0) f.remaining = count;
@@ -685,9 +685,9 @@ int parse_args(int argc, char **argv) {
             if (!parse_int(value("milliseconds"), 1, 60000, &opt.autosend_ms)) return -1;
         } else if (a == "--fault") {
             fault f;
-            const char *spec = value("a fault");
-            if (!parse_fault(spec, &f)) {
-                fprintf(stderr, "korvex-sim: unknown fault %s\n", spec);
+            const char *text = value("a fault");
+            if (!parse_fault(text, &f)) {
+                fprintf(stderr, "korvex-sim: unknown fault %s\n", text);
                 return -1;
             }
             opt.faults.push_back(f);
