@@ -13,6 +13,8 @@
 #include "platform/sys.h"
 #include "platform/ui_event.h"
 
+#include <cstring>
+
 frame_data data_out;
 frame_data data_in;
 exch_buffer exch;
@@ -32,7 +34,9 @@ const double wait_slice = 0.001;
 // (about 1 % of a processor at 115200 bit/s); on a terminal it is shorter,
 // because a polling process there competes with the kernel work that
 // delivers the bytes.
-double spin_time(const connect_data *link) { return link->mode == LINK_MODE_TCP ? 0.0002 : 0.0001; }
+double spin_time(const connect_data *link) {
+    return link->mode == LINK_MODE_TCP ? 0.0002 : 0.0001;
+}
 
 // Buttons that interrupt a transfer: panel handle, control number, code.
 struct button_entry {
@@ -63,6 +67,22 @@ const button_entry button_table[] = {
     {&tab13, TAB13_RESET, LINK_BTN_RESET},
     {&tab13, TAB13_NORM_NOW, LINK_BTN_NORM},
 };
+
+// Set when receive_frame left the bytes that followed its frame in the
+// buffer for the next receive_frame; any request clears them.
+bool autosend_tail = false;
+
+// Moves what follows a taken frame to the front of the buffer.
+void keep_tail(int frame_size) {
+    int rest = exch.count - frame_size;
+    if (rest <= 0) {
+        exch.count = 0;
+        return;
+    }
+    std::memmove(exch.data, exch.data + frame_size, (size_t)rest);
+    exch.count = rest;
+    autosend_tail = true;
+}
 
 // The common opening checks of both exchange operations. Returns 0 to go on.
 int check_call(connect_data *link, int rx_max, const uint16_t *rx_words) {
@@ -114,6 +134,7 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
         return LINK_ERR_CALL;
 
     exch_active = 1;
+    autosend_tail = false;
     frame_build_request(&data_out, order, argument, tx_words, tx_count);
     int size = frame_encode(&data_out, exch.data, FRAME_RX_SIZE);
     exch.count = size;
@@ -161,7 +182,10 @@ int receive_frame(connect_data *link, void (*callback)(void), double interval, u
     if (code) return code;
 
     exch_active = 1;
-    exch.count = 0;
+    // Frames the unit sent back to back may already sit behind the last one
+    // taken; they are the next frames, not stale bytes.
+    if (!autosend_tail) exch.count = 0;
+    autosend_tail = false;
     frame_rx rx;
     frame_rx_reset(&rx);
     double last_call = sys_timer();
@@ -191,6 +215,7 @@ int receive_frame(connect_data *link, void (*callback)(void), double interval, u
         }
         if (frame_accept(exch.data, rx.frame_size, &data_in) != 0) return finish(LINK_ERR_CRC);
         if (data_in.order != 8) return finish(LINK_ERR_UNKNOWN_ORDER);
+        keep_tail(rx.frame_size);
         if (frame_copy_words(&data_in, rx_words, rx_max, rx_count) != 0) return finish(LINK_ERR_FRAME_SIZE);
         return finish(button ? button : LINK_AUTOSEND);
     }

@@ -107,17 +107,28 @@ QColor rgb_color(int rgb) {
 
 // ---- dispatch ----
 
-static int depth = 0;
+static int depth = 0;      // callbacks running
+static int processing = 0; // program-driven event processing under way
+
+void processing_enter() {
+    processing++;
+}
+void processing_leave() {
+    processing--;
+}
 
 int dispatch(panel *p, control *c, int event, int data1, int data2) {
     if (!p) return 0;
     int panel_handle = p->handle;
     int number = c ? c->number : 0;
-    if (depth == 0) {
+    if (depth == 0 && processing == 0) {
         // A top-level dispatch starts afresh: nothing that happened before it
         // is pending for the callback it starts.
         poll_queue().clear();
     } else if (event == UI_EVENT_COMMIT) {
+        // The user acted while a callback ran or the program processed
+        // events: the commit reaches its own callback and is also pending
+        // for the poll.
         poll_queue().push_back({UI_EVENT_COMMIT, panel_handle, number});
     }
     ui_callback cb = c ? c->cb : p->cb;

@@ -73,21 +73,25 @@ int ui_quit_requested(void) {
 
 void ui_process_events(void) {
     if (!application_ready()) return;
+    processing_enter();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    processing_leave();
 }
 
 void ui_wait_events(double max_seconds) {
     if (!application_ready()) return;
     QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance();
     if (!d || max_seconds <= 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        ui_process_events();
         return;
     }
     int ms = (int)(max_seconds * 1000.0 + 0.5);
     if (ms < 1) ms = 1;
     QTimer *t = wake_timer();
     t->start(ms);
+    processing_enter();
     d->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    processing_leave();
     t->stop();
     // Posted events (queued replots, deferred calls) that the wake-up made
     // due are handled now rather than on the next pass.

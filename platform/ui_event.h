@@ -8,9 +8,11 @@
  *
  * Poll semantics (the ground of the link's button check):
  *  - a commit dispatched by the top-level loop is never pending for the
- *    callback it started; starting a top-level dispatch clears the queue;
- *  - a commit that happens while a callback processes events is dispatched
- *    to its own callback and is also queued for ui_poll_event();
+ *    callback it starts; such a dispatch clears the queue;
+ *  - a commit that happens while a callback runs or while the program
+ *    processes events (ui_process_events, ui_wait_events, ui_poll_event, as
+ *    an exchange loop does) is dispatched to its own callback and is also
+ *    queued for ui_poll_event();
  *  - ui_post_user_event() only queues (kind UI_EVENT_USER) and wakes the loop.
  *
  * No Qt type crosses this header.

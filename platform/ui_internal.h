@@ -217,6 +217,9 @@ QWidget *make_panel_widget(panel *p, QWidget *parent);
 void forget_dirty(panel *p);
 long repaint_count();
 int dispatch_depth();
+/* Brackets the program's own event processing (poll, wait, process). */
+void processing_enter();
+void processing_leave();
 void set_active_panel_internal(int handle);
 int active_panel_internal();
 struct queued_event {

@@ -238,6 +238,16 @@ TEST_P(link_test, a_button_pressed_meanwhile_replaces_the_success_code) {
     EXPECT_EQ(poll_live(), -9);
 }
 
+TEST_P(link_test, autosend_frames_sent_back_to_back_are_all_received) {
+    // Frames that arrive together must not be dropped when the next wait
+    // starts: each receive_frame takes the next one.
+    later(10, [this] { sim_command(&sim, "autosend 4"); });
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(receive_frame(&connect, nullptr, 0, words, 36, &count), 2) << i;
+    // A request afterwards starts on a clean buffer.
+    EXPECT_EQ(exchange_frame(&connect, 8, 252, nullptr, 0, words, 36, &count), 0);
+}
+
 TEST_P(link_test, receive_frame_takes_autosend_frames_and_buttons) {
     // A frame sent on the unit's own: 2.
     later(30, [this] { sim_command(&sim, "autosend 1"); });
