@@ -790,7 +790,9 @@ int main(int argc, char **argv) {
         if (r < 0 && errno != EINTR) break;
         now = now_seconds();
         size_t k = 0;
-        if (opt.control && fds[k++].revents) read_control(now);
+        bool control_ready = opt.control && fds[k++].revents;
+        // A connection that is already pending is taken before a control
+        // command, so a command right after a connect finds its client.
         if (listen_fd >= 0 && (fds[k++].revents & POLLIN)) {
             int fd = accept4(listen_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd >= 0) {
@@ -801,6 +803,7 @@ int main(int argc, char **argv) {
                 clients.push_back(c);
             }
         }
+        if (control_ready) read_control(now);
         for (size_t i = 0; r > 0 && i + first_client < fds.size() && i < clients.size(); i++)
             if (fds[first_client + i].revents & (POLLIN | POLLHUP | POLLERR)) read_client(clients[i], now);
         for (size_t i = 0; i < clients.size();) {
