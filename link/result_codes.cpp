@@ -97,6 +97,7 @@ int switch_status(int code, char *buffer, int size) {
     case LINK_BTN_REC_START:
     case LINK_BTN_REC_STOP:
     case LINK_BTN_NORM:
+    case LINK_BTN_RESET: // a reset press during a transfer is a button like the others
         copy_text(buffer, size, link_summary_text(LINK_STOP));
         return LINK_STOP;
     case LINK_BUSY:

@@ -56,7 +56,7 @@ const char *link_summary_text(int code);
 
 /* Normalises a result code and puts its summary text into buffer (size
  * bytes, always terminated when size > 0): 0, 3, 4, 5 give 0 and append
- * "Done. "; -6, -8..-12, -16 give -6 with "Stopped."; 1, -1..-5, -7, -13,
+ * "Done. "; -6, -8..-12, -16, -18 give -6 with "Stopped."; 1, -1..-5, -7, -13,
  * -17 give themselves with their text; any other code gives -1000 with
  * "Unknown error.". Texts other than "Done. " replace the buffer. A null
  * buffer only normalises. */

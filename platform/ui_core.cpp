@@ -628,11 +628,14 @@ int ui_set_panel_size(int handle, int height, int width) {
 int ui_get_panel_geometry(int handle, int *top, int *left, int *width, int *height) {
     panel *p = find_panel(handle);
     if (!p || !p->widget) return UI_ERR_PANEL;
-    QRect g = p->widget->geometry();
-    if (top) *top = g.top();
-    if (left) *left = g.left();
-    if (width) *width = g.width();
-    if (height) *height = g.height();
+    // The position is the one ui_set_panel_pos takes (the window frame's,
+    // for top-level windows), the size the panel's own area.
+    QPoint pos = p->widget->pos();
+    QSize size = p->widget->size();
+    if (top) *top = pos.y();
+    if (left) *left = pos.x();
+    if (width) *width = size.width();
+    if (height) *height = size.height();
     return UI_OK;
 }
 

@@ -3,9 +3,10 @@
  * x-y graph, and printing a panel.
  *
  * Every popup can be answered by a script instead of the user: tests queue
- * answers with ui_script_*(); while scripting is on, a popup without a
- * queued answer of its kind calls the failure hook (which by default prints
- * the popup and aborts) instead of blocking. Every popup shown is logged
+ * answers with ui_script_*(), which are taken strictly in order; while
+ * scripting is on, a popup whose kind differs from the next queued answer
+ * (or that finds the queue empty) calls the failure hook (which by default
+ * prints the popup and aborts) instead of blocking. Every popup shown is logged
  * (kind, title, text) so tests can check what the user would have seen.
  *
  * No Qt type crosses this header.

@@ -75,7 +75,7 @@ const char usage[] =
     "\n"
     "Commands on standard input with --control (one per line, each answered by one line \"ok ...\" or\n"
     "\"error ...\"): fault FAULT | clear | send HEXBYTES | autosend N [MS] (N data frames, MS later) |\n"
-    "stats | ping | quit\n"
+    "stats | orders (requests per order) | dump ram|rom (parameter block words) | ping | quit\n"
     "\n"
     "Standard output tells where the unit listens (\"tcp 127.0.0.1 PORT\", \"pty PATH\", \"link PATH\")\n"
     "and then \"ready\". Orders 1..5, 7, 8, 9, 28, 29, 30, 104, 109, 180, 182, 184 and 190 are answered;\n"
@@ -139,6 +139,7 @@ std::string pty_path;
 std::string link_path;
 volatile sig_atomic_t stop_flag = 0;
 unsigned long requests = 0;
+unsigned long order_counts[256]; // requests received, by order number
 uint32_t garbage_seed = 0x9E3779B9u;
 std::string control_line;
 
@@ -346,6 +347,7 @@ bool terminal_rate_matches() {
 
 void handle_request(client &c, const frame_data &request, double now) {
     requests++;
+    order_counts[request.order & 0xFF]++;
     frame_data reply;
     unit_action act;
     if (!unit_handle(&unit, &request, now, &reply, &act)) return;
@@ -521,6 +523,30 @@ void control_command(const std::string &line, double now) {
         snprintf(s, sizeof s, "requests=%lu baud=%d autosend=%d clients=%zu", requests,
                  unit_baud_rate(unit.baud_index), unit.autosend, clients.size());
         reply_control("ok %s", s);
+    } else if (cmd == "orders") {
+        // Requests received per order number, "order:count" for each order seen.
+        std::string list;
+        for (int o = 0; o < 256; o++)
+            if (order_counts[o]) list += " " + std::to_string(o) + ":" + std::to_string(order_counts[o]);
+        reply_control("ok%s", list.c_str());
+    } else if (cmd == "dump") {
+        // The 228 words of the RAM or ROM parameter block, in hexadecimal.
+        char which[8] = "";
+        sscanf(rest, "%7s", which);
+        const uint16_t *block = strcmp(which, "ram") == 0   ? unit.ram
+                                : strcmp(which, "rom") == 0 ? unit.rom
+                                                            : nullptr;
+        if (!block) {
+            reply_control("error dump needs ram or rom");
+            return;
+        }
+        std::string words;
+        char w[8];
+        for (int i = 0; i < UNIT_PARA_WORDS; i++) {
+            snprintf(w, sizeof w, " %04x", block[i]);
+            words += w;
+        }
+        reply_control("ok%s", words.c_str());
     } else if (cmd == "quit") {
         reply_control("ok");
         stop_flag = 1;

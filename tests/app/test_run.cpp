@@ -99,6 +99,11 @@ TEST_F(RunTest, ButtonsDuringRunAreServedBetweenPolls) {
     run_for(700);
     EXPECT_EQ(status_line(), "Stopped.");
     EXPECT_GT(npoints, frames_after) << "polling continued after the buttons";
+    std::string orders;
+    ASSERT_TRUE(sim_command(&sim, "orders", &orders));
+    EXPECT_NE(orders.find(" 28:1"), std::string::npos) << orders;
+    EXPECT_NE(orders.find(" 29:1"), std::string::npos) << orders;
+    EXPECT_NE(orders.find(" 2:2"), std::string::npos) << "confirmation and GET read the block: " << orders;
 }
 
 TEST_F(RunTest, StopDuringAParameterTransferEndsRun) {

@@ -277,7 +277,7 @@ TEST(switch_status, normalises_codes_and_writes_their_summary) {
         {-13, -13, "Insufficient number of bytes."},
         {-17, -17, "No connection established with control unit."},
         {-15, -1000, "Unknown error."},
-        {-18, -1000, "Unknown error."},
+        {-18, -6, "Stopped."}, // a channel reset pressed during a transfer is no error
         {2, -1000, "Unknown error."},
         {-1000, -1000, "Unknown error."},
     };
