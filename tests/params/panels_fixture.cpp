@@ -86,18 +86,40 @@ long PanelsTest::sim_requests() {
     return at == std::string::npos ? -1 : std::atol(answer.c_str() + at + 9);
 }
 
-para_block PanelsTest::unit_ram() {
-    uint16_t w[FRAME_MAX_WORDS];
-    int count = 0;
-    EXPECT_EQ(exchange_frame(&connect, 2, 0, nullptr, 0, w, PARA_WORDS, &count), 0);
+long PanelsTest::sim_order_count(int order) {
+    std::string answer;
+    EXPECT_TRUE(sim_command(&sim, "orders", &answer)) << answer;
+    const std::string key = " " + std::to_string(order) + ":";
+    size_t at = answer.find(key);
+    return at == std::string::npos ? 0 : std::atol(answer.c_str() + at + key.size());
+}
+
+namespace {
+
+para_block dumped(sim_process *sim, const char *which) {
+    std::string answer;
+    EXPECT_TRUE(sim_command(sim, std::string("dump ") + which, &answer)) << answer;
+    uint16_t w[PARA_WORDS] = {0};
+    const char *p = answer.c_str() + 2; // after "ok"
+    for (int i = 0; i < PARA_WORDS; i++) {
+        char *end = nullptr;
+        w[i] = static_cast<uint16_t>(std::strtoul(p, &end, 16));
+        EXPECT_NE(end, p) << "word " << i << " missing in: " << answer;
+        p = end;
+    }
     para_block b;
     para_from_words(&b, w);
     return b;
 }
 
+} // namespace
+
+para_block PanelsTest::unit_ram() {
+    return dumped(&sim, "ram");
+}
+
 para_block PanelsTest::unit_rom() {
-    EXPECT_EQ(exchange_frame(&connect, 4, 0, nullptr, 0, nullptr, 0, nullptr), 0);
-    return unit_ram();
+    return dumped(&sim, "rom");
 }
 
 void PanelsTest::unit_write(const para_block &block, bool store) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,12 @@ class PanelsTest : public ::testing::Test {
 
     /* Starts the simulator on a free TCP port and links to it. */
     void link_sim(const std::vector<std::string> &args = {});
-    /* Requests the simulator has answered so far ("stats"). */
+    /* Requests the simulator has received so far ("stats"). */
     long sim_requests();
-    /* The unit's RAM block, read with order 2 outside the flows. */
+    /* Requests it has received of one order ("orders"). */
+    long sim_order_count(int order);
+    /* The unit's RAM and ROM blocks as the simulator holds them ("dump"). */
     para_block unit_ram();
-    /* The unit's ROM block: loads it into RAM (order 4) and reads RAM. */
     para_block unit_rom();
     /* Writes a block into the unit's RAM (order 1), and with store also
      * into its ROM (order 3). */

@@ -52,7 +52,10 @@ class FlowTest : public PanelsTest {
     void link_and_show(const std::vector<std::string> &args = {}) {
         link_sim(args);
         connect_update_gui(&connect, 0);
-        para_pc = unit_ram();
+        uint16_t w[FRAME_MAX_WORDS];
+        int count = 0;
+        ASSERT_EQ(exchange_frame(&connect, 2, 0, nullptr, 0, w, PARA_WORDS, &count), 0);
+        para_from_words(&para_pc, w);
         update_PARA(&para_pc);
         unit_defaults = para_pc;
     }
@@ -89,9 +92,10 @@ TEST_F(FlowTest, SendToRamThenToRom) {
 TEST_F(FlowTest, SetAsDefaultWritesTheBasicParameterFileWithLimits) {
     link_and_show();
     uint16_t w[FRAME_MAX_WORDS];
-    ASSERT_EQ(exchange_frame(&connect, 104, 1, nullptr, 0, w, PARA_WORDS, nullptr), 0);
+    int count = 0;
+    ASSERT_EQ(exchange_frame(&connect, 104, 1, nullptr, 0, w, PARA_WORDS, &count), 0);
     para_from_words(&para_min, w);
-    ASSERT_EQ(exchange_frame(&connect, 104, 2, nullptr, 0, w, PARA_WORDS, nullptr), 0);
+    ASSERT_EQ(exchange_frame(&connect, 104, 2, nullptr, 0, w, PARA_WORDS, &count), 0);
     para_from_words(&para_max, w);
     pt_para_min = &para_min;
     pt_para_max = &para_max;
@@ -183,22 +187,23 @@ TEST_F(FlowTest, NoTargetSendsAndReadsNothing) {
 TEST_F(FlowTest, FailedWriteIsNotStoredAndFailedLoadIsNotRead) {
     link_and_show();
     ui_set_int(tab2, CHAN_POWER, 333);
-    long before = sim_requests();
     ASSERT_TRUE(sim_command(&sim, "fault silence"));
     ui_script_confirm(0);
     send(MPANEL_TARGET_ROM);
     EXPECT_EQ(status_line(), "Timeout while receiving.");
-    EXPECT_EQ(sim_requests() - before, 1) << "no store order after the failed write";
+    EXPECT_EQ(sim_order_count(1), 1);
+    EXPECT_EQ(sim_order_count(3), 0) << "no store order after the failed write";
     EXPECT_EQ(words_of(unit_rom()), words_of(unit_defaults));
 
     // A load from ROM the unit does not answer properly is not followed by a read.
     const para_block pc = para_pc;
     const std::string panels = panel_snapshot();
-    before = sim_requests();
+    const long reads = sim_order_count(2);
     ASSERT_TRUE(sim_command(&sim, "fault order0"));
     get(MPANEL_TARGET_ROM);
     EXPECT_EQ(status_line(), "Unknown error.");
-    EXPECT_EQ(sim_requests() - before, 1);
+    EXPECT_EQ(sim_order_count(4), 1);
+    EXPECT_EQ(sim_order_count(2), reads) << "no read after the failed load";
     EXPECT_EQ(words_of(para_pc), words_of(pc));
     EXPECT_EQ(panel_snapshot(), panels);
 }
@@ -248,18 +253,20 @@ TEST_F(FlowTest, ResetAndNormButtonsOrderTheUnit) {
     const struct {
         int *panel;
         int control;
+        int order;
         const char *text;
-    } buttons[] = {{&tab2, CHAN_RESET, "Ordering unit to reset channel A ... "},
-                   {&tab3, CHAN_RESET, "Ordering unit to reset channel B ... "},
-                   {&tab13, TAB13_RESET, "Ordering unit to reset channels A and B ... "},
-                   {&tab7, TAB7_NORM_NOW, "Ordering unit to acquire norm factor ... "},
-                   {&tab13, TAB13_NORM_NOW, "Ordering unit to acquire norm factor ... "}};
+    } buttons[] = {{&tab2, CHAN_RESET, 29, "Ordering unit to reset channel A ... "},
+                   {&tab3, CHAN_RESET, 29, "Ordering unit to reset channel B ... "},
+                   {&tab13, TAB13_RESET, 29, "Ordering unit to reset channels A and B ... "},
+                   {&tab7, TAB7_NORM_NOW, 28, "Ordering unit to acquire norm factor ... "},
+                   {&tab13, TAB13_NORM_NOW, 28, "Ordering unit to acquire norm factor ... "}};
     for (const auto &b : buttons) {
         SCOPED_TRACE(b.text);
-        long before = sim_requests();
+        const long before = sim_requests(), orders = sim_order_count(b.order);
         press(*b.panel, b.control);
         EXPECT_EQ(status_line(), std::string(b.text) + "Done. ");
         EXPECT_EQ(sim_requests() - before, 1);
+        EXPECT_EQ(sim_order_count(b.order) - orders, 1);
 
         // Pressed while an exchange runs: nothing.
         ui_set_text(graph1, GRAPH1_STATUS, "busy");

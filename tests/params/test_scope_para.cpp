@@ -72,7 +72,8 @@ std::string restored_state() {
     s += "titles " + title_of(mpanel) + " / " + title_of(osci1) + "\n";
     int top, left, width, height;
     ui_get_panel_geometry(mpanel, &top, &left, &width, &height);
-    s += "main " + std::to_string(width) + " x " + std::to_string(height) + "\n";
+    s += "main " + std::to_string(top) + " " + std::to_string(left) + " " + std::to_string(width) + " " +
+         std::to_string(height) + "\n";
     s += std::string("directory ") + last_directory + "\nlinearisation " + linear_fileA + " | " +
          linear_fileB + "\n";
     return s;
