@@ -43,20 +43,19 @@ namespace ui {
 // ---- registries ----
 
 static std::map<int, std::unique_ptr<panel>> panels;
+static std::vector<panel *> panel_by_handle; // handles are never reused; null once discarded
 static int next_panel_handle = 1;
 static std::map<std::string, ui_callback> callbacks;
 static int active_panel = 0;
 
 panel *find_panel(int handle) {
-    auto it = panels.find(handle);
-    return it == panels.end() ? nullptr : it->second.get();
+    return handle > 0 && handle < (int)panel_by_handle.size() ? panel_by_handle[(size_t)handle] : nullptr;
 }
 
 control *find_control(int p, int number) {
     panel *pp = find_panel(p);
-    if (!pp) return nullptr;
-    auto it = pp->controls.find(number);
-    return it == pp->controls.end() ? nullptr : it->second.get();
+    if (!pp || number < 0 || number >= (int)pp->by_number.size()) return nullptr;
+    return pp->by_number[(size_t)number];
 }
 
 control *lookup(int p, int number, int *err) {
@@ -65,13 +64,9 @@ control *lookup(int p, int number, int *err) {
         *err = UI_ERR_PANEL;
         return nullptr;
     }
-    auto it = pp->controls.find(number);
-    if (it == pp->controls.end()) {
-        *err = UI_ERR_CONTROL;
-        return nullptr;
-    }
-    *err = UI_OK;
-    return it->second.get();
+    control *c = number >= 0 && number < (int)pp->by_number.size() ? pp->by_number[(size_t)number] : nullptr;
+    *err = c ? UI_OK : UI_ERR_CONTROL;
+    return c;
 }
 
 panel *new_panel(int resource, int parent) {
@@ -81,6 +76,18 @@ panel *new_panel(int resource, int parent) {
     p->parent = parent;
     panel *raw = p.get();
     panels[raw->handle] = std::move(p);
+    if ((int)panel_by_handle.size() <= raw->handle) panel_by_handle.resize((size_t)raw->handle + 1, nullptr);
+    panel_by_handle[(size_t)raw->handle] = raw;
+    return raw;
+}
+
+control *add_control(panel *p, std::unique_ptr<control> c) {
+    control *raw = c.get();
+    int number = raw->number;
+    p->controls[number] = std::move(c);
+    if ((int)p->by_number.size() <= number) p->by_number.resize((size_t)number + 1, nullptr);
+    p->by_number[(size_t)number] = raw;
+    p->order.push_back(number);
     return raw;
 }
 
@@ -172,6 +179,18 @@ static int key_code(QKeyEvent *e) {
 class control_filter : public QObject {
   public:
     bool eventFilter(QObject *o, QEvent *e) override {
+        // Every event of every control widget passes here (paints too):
+        // look the control up only for the few kinds handled.
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+        case QEvent::KeyPress:
+        case QEvent::FocusIn:
+            break;
+        default:
+            return false;
+        }
         control *c = control_of(o);
         if (!c || !c->owner) return false;
         panel *p = c->owner;
@@ -295,7 +314,9 @@ int active_panel_internal() {
 static std::vector<control *> dirty_list;
 static QTimer *flush_timer = nullptr;
 static long repaints = 0;
-static const int flush_interval_ms = 16;
+// About 30 refreshes a second: smooth for numbers and the stripchart, and
+// half the painting of a 60 Hz screen while a fast link delivers frames.
+static const int flush_interval_ms = 33;
 
 void mark_dirty(control *c, unsigned bits) {
     if (!c->dirty) dirty_list.push_back(c);
@@ -537,6 +558,7 @@ int ui_discard_panel(int handle) {
     forget_dirty(p);
     if (p->widget) delete p->widget.data();
     if (active_panel == handle) active_panel = 0;
+    panel_by_handle[(size_t)handle] = nullptr;
     panels.erase(handle);
     return UI_OK;
 }

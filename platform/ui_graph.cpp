@@ -263,6 +263,9 @@ void setup_graph(control *c, QWidget *parent, const graph_config &cfg) {
     }
 
     if (g->is_strip) {
+        // A stripchart is redrawn many times a second: plain lines paint
+        // several times faster than antialiased ones.
+        plot->setNotAntialiasedElements(QCP::aeAll);
         g->points_per_screen = cfg.points_per_screen;
         g->capacity = std::max(strip_capacity, cfg.points_per_screen);
         for (int t = 0; t < cfg.traces; t++) {

@@ -171,6 +171,7 @@ struct panel {
     int title_color = -1;
     bool title_bar = false;
     std::map<int, std::unique_ptr<control>> controls;
+    std::vector<control *> by_number; // controls indexed by number (null where none), for fast lookups
     std::vector<int> order; // control numbers in creation order
     int active_control = 0;
 };
@@ -181,8 +182,9 @@ control *find_control(int panel, int number);
 /* Looks up a control and checks its kind; sets *err to the failure code. */
 control *lookup(int panel, int number, int *err);
 
-/* Panel creation by the loader. */
+/* Panel creation by the loader; add_control files a built control. */
 panel *new_panel(int resource, int parent);
+control *add_control(panel *p, std::unique_ptr<control> c);
 void register_control_widget(control *c, QWidget *w);
 
 /* Marks a control for the next flush and starts the flush timer. */

@@ -651,9 +651,7 @@ static bool build_control(panel *p, ini_doc *doc, const char *section, int numbe
     }
     if (r.bad) return false;
 
-    control *raw = c.get();
-    p->controls[number] = std::move(c);
-    p->order.push_back(number);
+    control *raw = add_control(p, std::move(c));
 
     if (raw->kind == UI_KIND_TIMER) {
         raw->timer = new QTimer(p->widget);
@@ -756,7 +754,7 @@ extern "C" int ui_load_panel(int parent, const char *path, int resource_id) {
         if (ini_section_name(doc, i, name, sizeof name) <= 0) continue;
         int res = 0, num = 0;
         if (!parse_control_section(name, &res, &num) || res != resource_id) continue;
-        if (num <= 0 || p->controls.count(num) || !build_control(p, doc, name, num, w)) {
+        if (num <= 0 || num > 9999 || p->controls.count(num) || !build_control(p, doc, name, num, w)) {
             ui_discard_panel(p->handle);
             return UI_ERR_RESOURCE;
         }

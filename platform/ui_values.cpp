@@ -70,9 +70,15 @@ bool parse_number(const char *text, double *v) {
     return true;
 }
 
-void set_number(control *c, double v) {
-    c->num = (c->kind == UI_KIND_NUMERIC && c->type == UI_TYPE_INT) ? std::trunc(v) : v;
+// Stores a value; a display that already shows it is not redrawn.
+void set_num(control *c, double v) {
+    if (c->num == v) return;
+    c->num = v;
     mark_dirty(c, DIRTY_VALUE);
+}
+
+void set_number(control *c, double v) {
+    set_num(c, (c->kind == UI_KIND_NUMERIC && c->type == UI_TYPE_INT) ? std::trunc(v) : v);
 }
 
 } // namespace
@@ -89,14 +95,12 @@ int ui_set_int(int panel, int number, int value) {
         set_number(c, value);
         return UI_OK;
     case UI_KIND_SWITCH:
-        c->num = value == (int)c->off_value ? c->off_value : c->on_value;
-        mark_dirty(c, DIRTY_VALUE);
+        set_num(c, value == (int)c->off_value ? c->off_value : c->on_value);
         return UI_OK;
     case UI_KIND_CHECKBOX:
     case UI_KIND_LED:
     case UI_KIND_TOGGLE:
-        c->num = value != 0 ? 1 : 0;
-        mark_dirty(c, DIRTY_VALUE);
+        set_num(c, value != 0 ? 1 : 0);
         return UI_OK;
     case UI_KIND_RING:
     case UI_KIND_LISTBOX:
@@ -183,6 +187,7 @@ int ui_set_text(int panel, int number, const char *text) {
     if (!c) return err;
     if (!text) return UI_ERR_ARGUMENT;
     if (is_text(c->kind)) {
+        if (c->text == text) return UI_OK;
         c->text = text;
         if (c->kind == UI_KIND_MESSAGE) c->label = text;
         mark_dirty(c, DIRTY_VALUE);

@@ -72,6 +72,7 @@ const char usage[] =
     "  oversize      a header announcing 1017 payload bytes (8 + 1017 > 1024), nothing after it\n"
     "  close         close the connection instead of replying (TCP)\n"
     "  delay=MS      reply MS milliseconds late\n"
+    "  every=MS      replies leave only at whole multiples of MS milliseconds (a steady frame cadence)\n"
     "\n"
     "Commands on standard input with --control (one per line, each answered by one line \"ok ...\" or\n"
     "\"error ...\"): fault FAULT | clear | send HEXBYTES | autosend N [MS] (N data frames, MS later) |\n"
@@ -194,12 +195,13 @@ bool parse_fault(const char *text, fault *f) {
         f->value = (int)v;
         s.resize(eq);
     }
-    static const char *known[] = {"garbage",   "split", "payload-crc", "header-crc", "silence", "order0",
-                                  "odd-order", "short", "long",        "oversize",   "close",   "delay"};
+    static const char *known[] = {"garbage", "split",     "payload-crc", "header-crc", "silence",
+                                  "order0",  "odd-order", "short",       "long",       "oversize",
+                                  "close",   "delay",     "every"};
     for (const char *k : known)
         if (s == k) {
             f->name = s;
-            return s != "delay" || eq != std::string::npos;
+            return (s != "delay" && s != "every") || eq != std::string::npos;
         }
     return false;
 }
@@ -319,6 +321,13 @@ void send_reply(client &c, const frame_data &request, const frame_data &reply_in
     double due = arrival;
     int delay_ms = 0;
     if (fault_active(fx, "delay", &delay_ms)) due += delay_ms / 1000.0;
+    int period_ms = 0;
+    if (fault_active(fx, "every", &period_ms) && period_ms > 0) {
+        // A unit that makes a new frame every period answers a poll with the
+        // next one: replies leave on a steady cadence, whatever the poll rate.
+        double period = period_ms / 1000.0;
+        due = std::ceil(due / period) * period;
+    }
     if (c.is_pty && opt.pace) // the request itself took its time on the line
         due += 10.0 / unit_baud_rate(unit.baud_index) * (FRAME_HEADER_SIZE + request.length);
     queue_bytes(c, std::move(bytes), due, fault_active(fx, "split"), false);

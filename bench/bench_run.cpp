@@ -1,0 +1,258 @@
+/*
+ * RUN mode of the whole program (offscreen, every frame written to the
+ * displays and the stripchart history, the screen refreshed at its own
+ * pace) against the simulated unit, in one run:
+ *  1. frames per second over loopback TCP, divided by the rate of a bare
+ *     socket-only polling loop on the same simulator (alternating rounds);
+ *  2. frames per second over a pseudo-terminal paced at 115200 8N1, divided
+ *     by the line limit, with the program's CPU share;
+ *  3. STOP latency: from the STOP commit to the end of the loop;
+ *  4. the frame rate RUN mode reports for a steady 50 frames per second.
+ *
+ * Run: QT_QPA_PLATFORM=offscreen build/bin/bench_run [round seconds] [rounds]
+ */
+#include "app/main.h"
+#include "app/userif.h"
+#include "bench/bare_clients.h"
+#include "link/exchange.h"
+#include "link/frame.h"
+#include "link/serial_com.h"
+#include "platform/sys.h"
+#include "platform/ui.h"
+#include "tests/link/sim_fixture.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const size_t reply_bytes = FRAME_HEADER_SIZE + 2 * 36; // an order-8 reply
+uint8_t request[FRAME_HEADER_SIZE];
+
+double cpu_seconds() {
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return (double)u.ru_utime.tv_sec + u.ru_utime.tv_usec * 1e-6 + (double)u.ru_stime.tv_sec +
+           u.ru_stime.tv_usec * 1e-6;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void later(int ms, std::function<void()> fn) {
+    auto *held = new std::function<void()>(std::move(fn));
+    ui_call_later(
+        ms,
+        [](void *p) {
+            auto *f = static_cast<std::function<void()> *>(p);
+            (*f)();
+            delete f;
+        },
+        held);
+}
+
+void press(int panel, int control) {
+    ui_simulate_event(panel, control, UI_EVENT_COMMIT, 0, 0);
+}
+
+std::string status_line() {
+    char text[256] = "";
+    ui_get_text(graph1, GRAPH1_STATUS, text, sizeof text);
+    return text;
+}
+
+struct run_result {
+    double fps;          // frames per second while RUN mode ran
+    double cpu_share;    // CPU time / wall time
+    double stop_latency; // seconds from the STOP commit to the end of the loop
+};
+
+// Presses RUN and, after the given time, STOP. Frames are counted from the
+// first frame to the STOP commit.
+run_result run_for(double seconds) {
+    run_result r{};
+    double stop_at = 0;
+    int frames_at_stop = 0;
+    double first_frame = 0;
+    int frames_at_first = 0;
+    later((int)(seconds * 1000), [&] {
+        frames_at_stop = npoints;
+        stop_at = sys_timer();
+        press(mpanel, MPANEL_STOP);
+    });
+    later(20, [&] {
+        first_frame = sys_timer();
+        frames_at_first = npoints;
+    });
+    double cpu = cpu_seconds();
+    double start = sys_timer();
+    press(mpanel, MPANEL_RUN);
+    double end = sys_timer();
+    r.fps = (frames_at_stop - frames_at_first) / (stop_at - first_frame);
+    r.cpu_share = (cpu_seconds() - cpu) / (end - start);
+    r.stop_latency = end - stop_at;
+    return r;
+}
+
+// Bare polling loop on its own connection to the same simulator.
+double bare_rate(int port, double seconds) {
+    int fd = bare_tcp_open(port);
+    if (fd < 0) return -1;
+    uint8_t reply[reply_bytes];
+    double start = sys_timer();
+    long n = 0;
+    while (sys_timer() - start < seconds) {
+        if (bare_round_trip(fd, request, sizeof request, reply, reply_bytes) != 0) {
+            bare_close(fd);
+            return -1;
+        }
+        n++;
+    }
+    double rate = (double)n / (sys_timer() - start);
+    bare_close(fd);
+    return rate;
+}
+
+bool start_sim(sim_process *sim, const std::vector<std::string> &args) {
+    std::string error;
+    if (!sim_start(sim, args, &error)) {
+        std::fprintf(stderr, "simulator: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool pair_tcp(int port) {
+    ui_set_int(tab1, TAB1_TRANSPORT, 1);
+    press(tab1, TAB1_TRANSPORT);
+    ui_set_text(tab1, TAB1_ADDRESS_LIST, "127.0.0.1");
+    press(tab1, TAB1_ADDRESS_LIST);
+    ui_set_text(tab1, TAB1_TCP_PORT, std::to_string(port).c_str());
+    press(tab1, TAB1_TRY_CONNECT);
+    return connect.status == 1 && connect.unit_id[0];
+}
+
+bool pair_com(int com) {
+    ui_set_int(tab1, TAB1_TRANSPORT, 0);
+    press(tab1, TAB1_TRANSPORT);
+    ui_set_text(tab1, TAB1_PORT_LIST, std::to_string(com).c_str());
+    press(tab1, TAB1_PORT_LIST);
+    ui_set_int(tab1, TAB1_BAUD_RATE, 4);
+    press(tab1, TAB1_TRY_CONNECT);
+    return connect.status == 1 && connect.unit_id[0];
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    double round_seconds = argc > 1 ? std::atof(argv[1]) : 1.0;
+    int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    std::string parts = argc > 3 ? argv[3] : "1234"; // which measurements to run
+    if (round_seconds <= 0 || rounds < 1) return 2;
+
+    ui_init(argc, argv);
+    frame_data f;
+    frame_build_request(&f, 8, 252, nullptr, 0);
+    frame_encode(&f, request, sizeof request);
+
+    std::string dir = make_scratch_dir();
+    std::filesystem::copy_file(std::string(KORVEX_BIN_DIR) + "/UserIF.uir", dir + "/UserIF.uir");
+    sys_set_project_dir(dir.c_str());
+    ui_script_enable(1);
+    ui_script_set_failure_hook([](int, const char *title, const char *text) {
+        std::fprintf(stderr, "unexpected popup: %s / %s\n", title, text);
+    });
+    if (scope_start() != 0) {
+        std::fprintf(stderr, "start-up failed\n");
+        return 1;
+    }
+
+    // 1. Loopback TCP against a bare polling loop, alternating rounds.
+    sim_process tcp_sim;
+    bool tcp_parts = parts.find_first_of("134") != std::string::npos;
+    if (tcp_parts && (!start_sim(&tcp_sim, {"--tcp", "0"}) || !pair_tcp(tcp_sim.tcp_port))) return 1;
+    std::vector<double> program, bare, ratios, latencies;
+    for (int i = 0; tcp_parts && i < rounds; i++) {
+        double b = bare_rate(tcp_sim.tcp_port, round_seconds);
+        run_result r = run_for(round_seconds);
+        if (b <= 0 || status_line() != "Stopped.") {
+            std::fprintf(stderr, "round %d failed: %s\n", i, status_line().c_str());
+            return 1;
+        }
+        bare.push_back(b);
+        program.push_back(r.fps);
+        ratios.push_back(r.fps / b);
+        latencies.push_back(r.stop_latency);
+    }
+    if (tcp_parts) {
+        std::printf("1. RUN over loopback TCP: %.0f frames/s vs bare polling loop %.0f/s, ratio %.3f "
+                    "(rounds %.2f .. %.2f; goal >= 0.50)\n",
+                    median(program), median(bare), median(ratios),
+                    *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()));
+        std::printf("3. STOP latency at link speed: median %.1f ms, max %.1f ms (goal <= 50 ms)\n",
+                    median(latencies) * 1000, *std::max_element(latencies.begin(), latencies.end()) * 1000);
+    }
+    if (parts.find('4') != std::string::npos) {
+        // 4. A steady 50 frames per second: replies leave every 20 ms.
+        sim_command(&tcp_sim, "fault every=20:0");
+        std::string reported;
+        later(4300, [&] { reported = status_line(); });
+        run_for(4.5);
+        sim_command(&tcp_sim, "clear");
+        std::printf("4. Unit making a frame every 20 ms: RUN reports \"%s\"\n", reported.c_str());
+    }
+    init_rs232(&connect, 1, 4, 0);
+    sim_stop(&tcp_sim);
+    if (parts.find('2') == std::string::npos) return 0;
+
+    // 2. A pseudo-terminal paced at 115200 8N1: 11520 bytes/s over 88 bytes per exchange.
+    sim_process pty_sim;
+    const int com = 7;
+    if (!start_sim(&pty_sim, {"--pty", "--pace", "--baud", "115200", "--com", std::to_string(com),
+                              "--ports-dir", dir + "/ports"}) ||
+        !pair_com(com)) {
+        std::fprintf(stderr, "pairing over the terminal failed: %s\n", status_line().c_str());
+        return 1;
+    }
+    const double line_limit = 11520.0 / 88.0;
+    std::vector<double> paced, cpu;
+    for (int i = 0; i < 3; i++) {
+        run_result r = run_for(std::max(2.0, round_seconds));
+        paced.push_back(r.fps / line_limit);
+        cpu.push_back(r.cpu_share);
+    }
+    // The same line for a bare blocking client, measured right after, shows
+    // what the terminal and the simulator's pacing allow here.
+    init_rs232(&connect, 1, 4, 0);
+    double bare_paced = -1;
+    int fd = bare_pty_open(pty_sim.pty.c_str());
+    if (fd >= 0) {
+        uint8_t reply[reply_bytes];
+        double start = sys_timer();
+        long n = 0;
+        while (sys_timer() - start < 2.0 &&
+               bare_round_trip(fd, request, sizeof request, reply, reply_bytes) == 0)
+            n++;
+        bare_paced = (double)n / (sys_timer() - start) / line_limit;
+        bare_close(fd);
+    }
+    std::printf("2. RUN over a terminal paced at 115200 8N1: %.1f frames/s, %.3f of the line limit %.1f/s "
+                "(goal >= 0.95; a bare blocking client: %.3f); CPU %.1f %% of wall time (goal <= 15 %%)\n",
+                median(paced) * line_limit, median(paced), line_limit, bare_paced, median(cpu) * 100);
+    sim_stop(&pty_sim);
+
+    scope_discard();
+    sys_set_project_dir(nullptr);
+    remove_scratch_dir(dir);
+    return 0;
+}
