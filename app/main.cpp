@@ -47,7 +47,7 @@ char str_data[256] = "";
 int npoints = 0;
 
 /* Publisher's contact line shown at the top of both windows. */
-static const char banner_text[] = "KORVEX-MX4 evaluation unit  -  set-up, live values and oscillograph";
+static const char banner_text[] = "KORVEX Sensor Systems\nsupport@korvex.example";
 
 static const int light_grey = 0xE0E0E0;  // RGB(224,224,224)
 static const int select_grey = 0xC0C0C0; // RGB(192,192,192)
@@ -288,6 +288,7 @@ void select_panel(int button) {
         ui_set_color(mpanel, s.button, light_grey);
         if (s.button == button) chosen = &s;
     }
+    ui_hide_panel(tab14); // the lock panel has no selector button of its own
     if (!chosen) return;
     if (chosen->hides_extended)
         for (int b : {MPANEL_SELECT_HIDDEN1, MPANEL_SELECT_HIDDEN2, MPANEL_SELECT_HIDDEN3})

@@ -138,6 +138,7 @@ TEST_F(AppTest, ClosingWithoutALinkSkipsStopAndEndsTheEventLoop) {
     ui_simulate_event(mpanel, 0, UI_EVENT_CLOSE, 0, 0);
     EXPECT_EQ(ui_quit_requested(), 1);
     EXPECT_NE(status_line(), "Stopped.") << "no STOP key press without a link";
+    EXPECT_TRUE(std::filesystem::exists(dir + "/KORVEX-MX4-QDX Scope V2.00.ini")) << "settings saved";
 }
 
 TEST_F(AppTest, PanelSelectorShowsOnePanel) {
@@ -152,6 +153,7 @@ TEST_F(AppTest, PanelSelectorShowsOnePanel) {
                  {MPANEL_SELECT_HIDDEN1, &tab8},    {MPANEL_SELECT_HIDDEN2, &tab10},
                  {MPANEL_SELECT_HIDDEN3, &tab11}};
     int all[] = {tab1, tab2, tab3, tab4, tab5, tab6, tab7, tab8, tab9, tab10, tab11, tab12, tab13, tab14};
+    ui_display_panel(tab14); // all fourteen tab panels are hidden, the lock panel too
     for (auto &c : cases) {
         ui_set_visible(mpanel, MPANEL_SELECT_HIDDEN1, 1); // as after the extended-settings password
         press(mpanel, c.button);
