@@ -220,7 +220,17 @@ class control_filter : public QObject {
             return true;
         case QEvent::KeyPress: {
             auto *k = static_cast<QKeyEvent *>(e);
-            return dispatch(p, c, UI_EVENT_KEYPRESS, key_code(k), 0) != 0;
+            int key = key_code(k);
+            if (dispatch(p, c, UI_EVENT_KEYPRESS, key, 0)) return true;
+            if (key == UI_KEY_ENTER && c->kind == UI_KIND_COMBO) {
+                // Enter in a combo box commits exactly what was typed.
+                if (auto *cb = qobject_cast<QComboBox *>(c->body.data())) {
+                    c->text = cb->currentText().toLatin1().toStdString();
+                    dispatch(p, c, UI_EVENT_COMMIT, 0, 0);
+                }
+                return true;
+            }
+            return false;
         }
         case QEvent::FocusIn:
             p->active_control = c->number;

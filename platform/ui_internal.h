@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QTimer;
 class QCustomPlot;
 class QCPGraph;
@@ -172,7 +174,7 @@ struct panel {
     bool title_bar = false;
     std::map<int, std::unique_ptr<control>> controls;
     std::vector<control *> by_number; // controls indexed by number (null where none), for fast lookups
-    std::vector<int> order; // control numbers in creation order
+    std::vector<int> order;           // control numbers in creation order
     int active_control = 0;
 };
 
@@ -229,6 +231,10 @@ struct queued_event {
 };
 std::vector<queued_event> &poll_queue();
 void apply_colors(control *c);
+/* Turns a line edit's input into commits (Enter, or leaving it changed). */
+void wire_line_edit(control *c, QLineEdit *e);
+/* Makes a combo box editable and turns its input into commits. */
+void wire_combo(control *c, QComboBox *cb);
 /* Creates or moves the separate caption of a field. */
 void place_label(control *c, QWidget *parent);
 

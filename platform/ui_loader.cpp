@@ -276,6 +276,46 @@ static void commit(control *c, int d1 = 0, int d2 = 0) {
     dispatch(c->owner, c, UI_EVENT_COMMIT, d1, d2);
 }
 
+void wire_line_edit(control *c, QLineEdit *e) {
+    // Enter commits what was typed; leaving the field commits it when it changed.
+    QObject::connect(e, &QLineEdit::returnPressed, [c, e] {
+        c->text = e->text().toLatin1().toStdString();
+        commit(c);
+    });
+    QObject::connect(e, &QLineEdit::editingFinished, [c, e] {
+        if (e->hasFocus()) return; // Enter: committed above
+        std::string t = e->text().toLatin1().toStdString();
+        if (t == c->text) return;
+        c->text = t;
+        commit(c);
+    });
+}
+
+void wire_combo(control *c, QComboBox *cb) {
+    cb->setEditable(true);
+    cb->setInsertPolicy(QComboBox::NoInsert);
+    // No inline completion: its popup would take the Enter key, and the typed
+    // text would never be committed.
+    cb->setCompleter(nullptr);
+    if (c->max_length > 0) cb->lineEdit()->setMaxLength(c->max_length);
+    // Enter is taken by the event filter, which commits the typed text (the
+    // combo box's own Enter handling would also "activate" a matching entry
+    // and commit twice); leaving the field commits it when it changed.
+    QObject::connect(cb->lineEdit(), &QLineEdit::editingFinished, [c, cb] {
+        if (cb->lineEdit()->hasFocus()) return;
+        std::string t = cb->currentText().toLatin1().toStdString();
+        if (t == c->text) return;
+        c->text = t;
+        commit(c);
+    });
+    QObject::connect(cb, QOverload<int>::of(&QComboBox::activated), [c](int i) {
+        if (i < 0 || i >= (int)c->entries.size()) return;
+        c->selected = i;
+        c->text = c->entries[(size_t)i].label;
+        commit(c);
+    });
+}
+
 static QWidget *create_widget(control *c, QWidget *parent, section_reader &r) {
     QWidget *w = nullptr;
     Qt::Alignment align = alignment(r.str("Align"), Qt::AlignRight | Qt::AlignVCenter);
@@ -316,17 +356,7 @@ static QWidget *create_widget(control *c, QWidget *parent, section_reader &r) {
             auto *e = new QLineEdit(parent);
             if (c->max_length > 0) e->setMaxLength(c->max_length);
             if (c->kind == UI_KIND_PASSWORD) e->setEchoMode(QLineEdit::Password);
-            QObject::connect(e, &QLineEdit::returnPressed, [c, e] {
-                c->text = e->text().toLatin1().toStdString();
-                commit(c);
-            });
-            QObject::connect(e, &QLineEdit::editingFinished, [c, e] {
-                std::string t = e->text().toLatin1().toStdString();
-                if (t != c->text) {
-                    c->text = t;
-                    commit(c);
-                }
-            });
+            wire_line_edit(c, e);
             w = e;
         }
         break;
@@ -348,19 +378,7 @@ static QWidget *create_widget(control *c, QWidget *parent, section_reader &r) {
     case UI_KIND_COMBO: {
         auto *cb = new QComboBox(parent);
         if (c->kind == UI_KIND_COMBO) {
-            cb->setEditable(true);
-            cb->setInsertPolicy(QComboBox::NoInsert);
-            if (c->max_length > 0) cb->lineEdit()->setMaxLength(c->max_length);
-            QObject::connect(cb->lineEdit(), &QLineEdit::returnPressed, [c, cb] {
-                c->text = cb->currentText().toLatin1().toStdString();
-                commit(c);
-            });
-            QObject::connect(cb, QOverload<int>::of(&QComboBox::activated), [c](int i) {
-                if (i < 0 || i >= (int)c->entries.size()) return;
-                c->selected = i;
-                c->text = c->entries[(size_t)i].label;
-                commit(c);
-            });
+            wire_combo(c, cb);
         } else {
             QObject::connect(cb, QOverload<int>::of(&QComboBox::activated), [c](int i) {
                 if (i < 0 || i >= (int)c->entries.size()) return;

@@ -529,23 +529,12 @@ int ui_make_combo(int panel, int number, int max_length) {
     if (c->kind == UI_KIND_COMBO) return ui_set_max_length(panel, number, max_length);
     if (c->kind != UI_KIND_STRING || !c->body) return UI_ERR_KIND;
     auto *cb = new QComboBox(c->body->parentWidget());
-    cb->setEditable(true);
-    cb->setInsertPolicy(QComboBox::NoInsert);
     c->kind = UI_KIND_COMBO;
     c->type = UI_TYPE_STRING;
     c->indicator = false;
     c->entries.clear();
     c->selected = -1;
-    QObject::connect(cb->lineEdit(), &QLineEdit::returnPressed, [c, cb] {
-        c->text = cb->currentText().toLatin1().toStdString();
-        dispatch(c->owner, c, UI_EVENT_COMMIT, 0, 0);
-    });
-    QObject::connect(cb, QOverload<int>::of(&QComboBox::activated), [c](int i) {
-        if (i < 0 || i >= (int)c->entries.size()) return;
-        c->selected = i;
-        c->text = c->entries[(size_t)i].label;
-        dispatch(c->owner, c, UI_EVENT_COMMIT, 0, 0);
-    });
+    wire_combo(c, cb);
     replace_body(c, cb);
     ui_set_max_length(panel, number, max_length);
     mark_dirty(c, DIRTY_LIST | DIRTY_VALUE);
@@ -561,17 +550,7 @@ int ui_make_password(int panel, int number, char mask, int max_length) {
     auto *e = qobject_cast<QLineEdit *>(c->body.data());
     if (!e) {
         e = new QLineEdit(c->body->parentWidget());
-        QObject::connect(e, &QLineEdit::returnPressed, [c, e] {
-            c->text = e->text().toLatin1().toStdString();
-            dispatch(c->owner, c, UI_EVENT_COMMIT, 0, 0);
-        });
-        QObject::connect(e, &QLineEdit::editingFinished, [c, e] {
-            std::string t = e->text().toLatin1().toStdString();
-            if (t != c->text) {
-                c->text = t;
-                dispatch(c->owner, c, UI_EVENT_COMMIT, 0, 0);
-            }
-        });
+        wire_line_edit(c, e);
         replace_body(c, e);
     }
     c->kind = UI_KIND_PASSWORD;

@@ -18,12 +18,37 @@ MSG
   exit 1
 fi
 
-sim_pid=""
+pids=()
+logs=$(mktemp -d)
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$logs"
+}
+trap cleanup EXIT
+
+# Starts a simulated unit and waits (at most 10 s) until it says it is ready.
+start_sim() {
+  local log=$1; shift
+  "$bin/korvex-sim" "$@" >"$log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 200); do
+    grep -q '^ready' "$log" && return 0
+    kill -0 "${pids[-1]}" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "The simulated unit did not start:" >&2
+  cat "$log" >&2
+  return 1
+}
+
 if [ -x "$bin/korvex-sim" ]; then
-  port=${KORVEX_SIM_PORT:-50000}
-  "$bin/korvex-sim" --tcp "$port" --setup-scope "$bin" &
-  sim_pid=$!
-  trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true' EXIT
-  echo "Simulated control unit on 127.0.0.1:$port"
+  # One simulated unit on TCP, on a free port that goes into the scope's
+  # address list and port field, and one on a pseudo-terminal that the
+  # scope reaches as COM1.
+  start_sim "$logs/tcp" --tcp "${KORVEX_SIM_PORT:-0}" --setup-scope "$bin"
+  start_sim "$logs/pty" --pty --com 1 --ports-dir "$bin/ports"
+  port=$(awk '/^tcp /{print $3}' "$logs/tcp")
+  echo "Simulated control units: COM1 (a pseudo-terminal) and TCP 127.0.0.1:$port."
+  echo "Pair with CONNECT (COM1), or choose Interface TCP/IP first; then CONFIRM, and RUN shows live values."
 fi
 "$bin/korvex-scope"

@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -322,6 +323,37 @@ TEST_F(Ui, UserInputUpdatesTheModelBeforeTheCommit) {
     ui_get_int(p, 13, &v);
     EXPECT_EQ(v, -1) << "switch reports its on value";
     EXPECT_EQ(seen.back().event, UI_EVENT_COMMIT);
+}
+
+TEST_F(Ui, TypedComboTextIsCommittedOnceOnEnterAndOnLeaving) {
+    ASSERT_EQ(ui_make_combo(p, 23, 8), UI_OK);
+    ui_list_insert_text(p, 23, -1, "COM1", nullptr);
+    ui_list_insert_text(p, 23, -1, "COM2", nullptr);
+    ui_list_set_index(p, 23, 0);
+    ui_flush_displays();
+    auto *combo = qobject_cast<QComboBox *>(widget(p, 23));
+    ASSERT_NE(combo, nullptr);
+    auto commits = [] {
+        int n = 0;
+        for (auto &e : seen)
+            n += e.control == 23 && e.event == UI_EVENT_COMMIT;
+        return n;
+    };
+    combo->lineEdit()->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "com2"); // no completion may take it over
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    char text[16];
+    ui_get_text(p, 23, text, sizeof text);
+    EXPECT_STREQ(text, "com2");
+    EXPECT_EQ(commits(), 1);
+
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "7");
+    widget(p, 7)->setFocus(); // the user moves on without Enter
+    ui_get_text(p, 23, text, sizeof text);
+    EXPECT_STREQ(text, "7");
+    EXPECT_EQ(commits(), 2);
 }
 
 TEST_F(Ui, RunLoopEndsWhenToldToQuit) {
