@@ -201,3 +201,17 @@ TEST_F(AppTest, RunPauseButtonTogglesTheDemonstrationChart) {
     ui_get_label(graph3, GRAPH3_RUN_PAUSE, label, sizeof label);
     EXPECT_STREQ(label, "RUN");
 }
+
+TEST_F(AppTest, SensorListFillsTheScaleRing) {
+    scope_discard();
+    std::filesystem::copy_file(std::string(KORVEX_BIN_DIR) + "/KORVEX-Sensor-Data-List.ini",
+                               dir + "/KORVEX-Sensor-Data-List.ini");
+    ASSERT_EQ(scope_start(), 0);
+    std::vector<std::string> scales = labels(tab13, TAB13_SCALE_LIST);
+    ASSERT_EQ(scales.size(), 7u) << "the two fixed entries stay in front of the five sensors";
+    EXPECT_EQ(scales[1], "MANUAL SET");
+    EXPECT_EQ(scales[3], "KORVEX-LS 10");
+    double width = 0;
+    ui_list_get_value_double(tab13, TAB13_SCALE_LIST, 3, &width);
+    EXPECT_EQ(width, 10.0);
+}
