@@ -40,7 +40,11 @@ void inc_sec_on_struct(time_record *t);
 void rem_time_to_str(const time_record *t, char *text, int size);
 
 /* Hand-over points of the RUN loop. rec_start_recording returns the loop
- * state to go on with (1 polling, 2 waiting for autosend frames, 0 stop);
+ * state to go on with: 2 waiting for autosend frames once order 30 went
+ * out, 0 when that order failed (RUN mode ends), else 1 polling. A
+ * recording whose file cannot be started (also in the autotriggered mode)
+ * reports its file error and leaves RUN mode polling: waiting for frames
+ * the unit was never told to send would only hang until STOP.
  * rec_after_poll and rec_after_autosend run after every good frame. */
 int rec_start_recording(void);
 void rec_after_poll(void);

@@ -47,7 +47,9 @@ void AppTest::SetUpTestSuite() {
 
 void AppTest::SetUp() {
     dir = make_scratch_dir();
-    std::filesystem::copy_file(std::string(KORVEX_BIN_DIR) + "/UserIF.uir", dir + "/UserIF.uir");
+    // The program folder as installed: resource file and basic parameters.
+    for (const char *f : {"UserIF.uir", "QDX_BASIC_PARAMETER.ini"})
+        std::filesystem::copy_file(std::string(KORVEX_BIN_DIR) + "/" + f, dir + "/" + f);
     sys_set_project_dir(dir.c_str());
     ui_script_enable(1);
     ui_script_set_failure_hook(unscripted_popup);

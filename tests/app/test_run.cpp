@@ -95,8 +95,9 @@ TEST_F(RunTest, ButtonsDuringRunAreServedBetweenPolls) {
     later(100, [&] { press(tab7, TAB7_NORM_NOW); });
     later(200, [&] { press(tab2, CHAN_RESET); });
     later(300, [&] { press(mpanel, MPANEL_GET); });
-    later(450, [&] { frames_after = npoints; });
-    run_for(700);
+    later(400, [&] { press(mpanel, MPANEL_SEND); });
+    later(550, [&] { frames_after = npoints; });
+    run_for(800);
     EXPECT_EQ(status_line(), "Stopped.");
     EXPECT_GT(npoints, frames_after) << "polling continued after the buttons";
     std::string orders;
@@ -104,6 +105,7 @@ TEST_F(RunTest, ButtonsDuringRunAreServedBetweenPolls) {
     EXPECT_NE(orders.find(" 28:1"), std::string::npos) << orders;
     EXPECT_NE(orders.find(" 29:1"), std::string::npos) << orders;
     EXPECT_NE(orders.find(" 2:2"), std::string::npos) << "confirmation and GET read the block: " << orders;
+    EXPECT_NE(orders.find(" 1:1"), std::string::npos) << "SEND wrote the block: " << orders;
 }
 
 TEST_F(RunTest, StopDuringAParameterTransferEndsRun) {
