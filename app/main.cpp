@@ -212,10 +212,6 @@ const int progress_rest_34 = 100, progress_rest_35 = 0;
 // direct order), where no poll can report it.
 int stop_pressed = 0;
 
-void status_line(const char *text) {
-    ui_set_text(graph1, GRAPH1_STATUS, text);
-}
-
 void progress_reset(void) {
     ui_set_double(graph1, GRAPH1_PROGRESS_2, progress_rest_35);
     ui_set_double(graph1, GRAPH1_PROGRESS, progress_rest_34);
@@ -252,7 +248,7 @@ int CC_CBTN_STOP(int panel, int control, int event, int, int) {
     if (panel == mpanel && control == MPANEL_STOP) {
         set_rec_buttons(0, recorder);
         acquisition_buttons_idle();
-        status_line("Stopped.");
+        show_status_line("Stopped.");
         progress_reset();
         run = 0;
         stop_pressed = 1;
@@ -326,7 +322,7 @@ void waiting_for_auto_frame(void) {
     inc_sec_on_struct(&trem);
     rem_time_to_str(&trem, text, sizeof text);
     ui_set_text(tab5, TAB5_TIME_TEXT, text);
-    status_line(text);
+    show_status_line(text);
 }
 
 namespace {
@@ -334,10 +330,10 @@ namespace {
 /* A direct order between two polls, with its status text. */
 void run_direct_order(const char *text, int order, int argument) {
     std::snprintf(str_data, sizeof str_data, "%s", text);
-    status_line(str_data);
+    show_status_line(str_data);
     int r = exchange_frame(&connect, order, argument, nullptr, 0, nullptr, 0, nullptr);
     switch_status(r, str_data, sizeof str_data);
-    status_line(str_data);
+    show_status_line(str_data);
 }
 
 } // namespace
@@ -375,7 +371,7 @@ void run_loop(void) {
             } else {
                 activity = (activity + 1) % 100;
             }
-            status_line(str_data);
+            show_status_line(str_data);
             ui_set_double(graph1, GRAPH1_PROGRESS, 100.0 - activity);
             run = 1;
             rec_after_poll();
@@ -386,7 +382,7 @@ void run_loop(void) {
             live_data_from_words(&rawdata, words);
             update_DATA(&rawdata, &traces);
             std::snprintf(str_data, sizeof str_data, "%i autosend frames received.", autosend_frames);
-            status_line(str_data);
+            show_status_line(str_data);
             ui_set_double(graph1, GRAPH1_PROGRESS, 100.0 - activity);
             run = 2;
             rec_after_autosend();
@@ -422,7 +418,7 @@ void run_loop(void) {
             run = 1;
             break;
         case -6:
-            status_line("Stopped.");
+            show_status_line("Stopped.");
             progress_reset();
             break;
         case 1:
@@ -434,17 +430,17 @@ void run_loop(void) {
         case -7:
         case -15:
         case -17:
-            status_line(link_long_text(r));
+            show_status_line(link_long_text(r));
             progress_reset();
             break;
         default: // -13, -14 and codes outside the table
-            status_line("Unknown error.");
+            show_status_line("Unknown error.");
             progress_reset();
             break;
         }
         if (stop_pressed && run > 0) {
             // STOP was pressed while the loop was busy between two polls.
-            status_line("Stopped.");
+            show_status_line("Stopped.");
             progress_reset();
             run = 0;
         }

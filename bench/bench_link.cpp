@@ -21,6 +21,7 @@
 #include "link/serial_com.h"
 
 #include "bench/bare_clients.h"
+#include "bench/measure.h"
 #include "platform/sys.h"
 #include "platform/ui.h"
 #include "tests/link/sim_fixture.h"
@@ -43,13 +44,6 @@ const int bench_com = 9;
 
 uint8_t request[FRAME_HEADER_SIZE];
 
-double cpu_seconds() {
-    rusage u;
-    getrusage(RUSAGE_SELF, &u);
-    return (double)u.ru_utime.tv_sec + u.ru_utime.tv_usec * 1e-6 + (double)u.ru_stime.tv_sec +
-           u.ru_stime.tv_usec * 1e-6;
-}
-
 // Runs one round trip after the other for the given time, adding each
 // round trip's duration to times. Returns round trips per second, or -1
 // when one failed.
@@ -68,11 +62,6 @@ double rate_of(double seconds, const std::function<bool()> &round_trip, std::vec
     double wall = t - start;
     if (cpu_share) *cpu_share = (cpu_seconds() - cpu) / wall;
     return (double)n / wall;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 bool exchange_once() {

@@ -28,8 +28,9 @@ std::string write_resource() {
     f << "[Panel 1]\nWidth = 494\nHeight = 477\n\n";
     for (int i = 1; i <= displays; i++)
         f << "[Panel 1 Control " << i << "]\nKind = \"numeric\"\nType = \"" << (i % 5 == 0 ? "double" : "int")
-          << "\"\nPrecision = 3\nIndicator = True\nLabel = \"Value " << i << "\"\nTop = " << 20 + (i - 1) / 5 * 40
-          << "\nLeft = " << 10 + (i - 1) % 5 * 95 << "\nWidth = 80\nHeight = 20\n\n";
+          << "\"\nPrecision = 3\nIndicator = True\nLabel = \"Value " << i
+          << "\"\nTop = " << 20 + (i - 1) / 5 * 40 << "\nLeft = " << 10 + (i - 1) % 5 * 95
+          << "\nWidth = 80\nHeight = 20\n\n";
     f << "[Panel 1 Control " << strip
       << "]\nKind = \"stripchart\"\nTraces = 24\nPointsPerScreen = 129\nYMax = 4095\nTop = 220\nLeft = 10\n"
          "Width = 470\nHeight = 250\n";
@@ -38,7 +39,8 @@ std::string write_resource() {
 
 void BM_poll_nothing_pending(benchmark::State &state) {
     int p, c;
-    for (auto _ : state) benchmark::DoNotOptimize(ui_poll_event(&p, &c));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui_poll_event(&p, &c));
 }
 BENCHMARK(BM_poll_nothing_pending);
 
@@ -49,8 +51,10 @@ void BM_frame_display_writes(benchmark::State &state) {
     double start = sys_timer();
     for (auto _ : state) {
         frame++;
-        for (int i = 1; i <= displays; i++) ui_set_double(panel, i, (frame + i) % 4096 + 0.5);
-        for (int k = 0; k < 128 * 24; k++) history[k] = (frame + k) % 4096;
+        for (int i = 1; i <= displays; i++)
+            ui_set_double(panel, i, (frame + i) % 4096 + 0.5);
+        for (int k = 0; k < 128 * 24; k++)
+            history[k] = (frame + k) % 4096;
         ui_strip_set_y_range(panel, strip, 0, 4095);
         ui_strip_append(panel, strip, history, 128 * 24);
         int p, c;

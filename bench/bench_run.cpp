@@ -14,11 +14,13 @@
 #include "app/main.h"
 #include "app/userif.h"
 #include "bench/bare_clients.h"
+#include "bench/measure.h"
 #include "link/exchange.h"
 #include "link/frame.h"
 #include "link/serial_com.h"
 #include "platform/sys.h"
 #include "platform/ui.h"
+#include "tests/event_helpers.h"
 #include "tests/link/sim_fixture.h"
 
 #include <sys/resource.h>
@@ -35,30 +37,6 @@ namespace {
 
 const size_t reply_bytes = FRAME_HEADER_SIZE + 2 * 36; // an order-8 reply
 uint8_t request[FRAME_HEADER_SIZE];
-
-double cpu_seconds() {
-    rusage u;
-    getrusage(RUSAGE_SELF, &u);
-    return (double)u.ru_utime.tv_sec + u.ru_utime.tv_usec * 1e-6 + (double)u.ru_stime.tv_sec +
-           u.ru_stime.tv_usec * 1e-6;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void later(int ms, std::function<void()> fn) {
-    auto *held = new std::function<void()>(std::move(fn));
-    ui_call_later(
-        ms,
-        [](void *p) {
-            auto *f = static_cast<std::function<void()> *>(p);
-            (*f)();
-            delete f;
-        },
-        held);
-}
 
 void press(int panel, int control) {
     ui_simulate_event(panel, control, UI_EVENT_COMMIT, 0, 0);

@@ -217,3 +217,7 @@ void update_DATA(const live_data *data, const trace_data *traces) {
     /* 7. The whole history; the screen shows its newest rows. */
     ui_strip_append(graph1, GRAPH1_STRIPCHART, &stc_data[0][0], STC_ROWS * STC_COLS);
 }
+
+void show_status_line(const char *text) {
+    if (graph1 > 0) ui_set_text(graph1, GRAPH1_STATUS, text);
+}

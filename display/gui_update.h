@@ -113,4 +113,7 @@ void stc_auto_range(const double history[STC_ROWS][STC_COLS], const trace_data *
  * whole history appended to the stripchart. Uses static storage only. */
 void update_DATA(const live_data *data, const trace_data *traces);
 
+/* Writes text into the status line of the numerics panel (when loaded). */
+void show_status_line(const char *text);
+
 #endif

@@ -11,6 +11,7 @@
 
 #include "app/main.h"
 #include "app/userif.h"
+#include "display/gui_update.h"
 #include "link/exchange.h"
 #include "link/result_codes.h"
 #include "link/serial_com.h"
@@ -35,8 +36,18 @@ const char *const version_question =
     "occur problems due to incon-\nsistencies in the parameter layout\nDo you want "
     "to continue anyway?";
 
-void status_line(const char *text) {
-    ui_set_text(graph1, GRAPH1_STATUS, text);
+/* Codes whose long and short texts the connection panel shows: the link
+ * failures and busy, plus one code of the step's own (-15 for pairing and
+ * confirmation, -13 for the baud-rate change). */
+bool shows_texts(int code, int own_code) {
+    return code == own_code || code == 1 || code == -17 || (code <= -1 && code >= -7);
+}
+
+/* Puts the code's long text into the status line and its short text into
+ * the link's status. */
+void show_code_texts(int code) {
+    show_status_line(link_long_text(code));
+    std::snprintf(connect.status_text, sizeof connect.status_text, "%s", link_short_text(code));
 }
 
 /* A failed pairing or confirmation step: the link closed logically with
@@ -44,26 +55,10 @@ void status_line(const char *text) {
  * left in the status line (for the codes that have these texts; others
  * leave both as they were). */
 void pairing_failed(int code) {
-    bool has_texts = false;
-    switch (code) {
-    case 1:
-    case -1:
-    case -2:
-    case -3:
-    case -4:
-    case -5:
-    case -6:
-    case -7:
-    case -15:
-    case -17:
-        has_texts = true;
-        std::snprintf(connect.status_text, sizeof connect.status_text, "%s", link_short_text(code));
-        break;
-    default:
-        break;
-    }
+    bool texts = shows_texts(code, -15);
+    if (texts) std::snprintf(connect.status_text, sizeof connect.status_text, "%s", link_short_text(code));
     connect_update_gui(&connect, 1);
-    if (has_texts) status_line(link_long_text(code));
+    if (texts) show_status_line(link_long_text(code));
 }
 
 /* True while the link must not be touched from the panel. */
@@ -205,7 +200,7 @@ void pair_with_unit(void) {
             first_entry(tab1, TAB1_ADDRESS_LIST, entry, sizeof entry) == 0)
             opened = init_tcp(&connect, (int)tcp_port, entry, 1) == 1;
         else
-            status_line("Invalid server address or TCP port number.");
+            show_status_line("Invalid server address or TCP port number.");
     } else {
         int baud_index = 4;
         ui_get_int(tab1, TAB1_BAUD_RATE, &baud_index);
@@ -213,24 +208,24 @@ void pair_with_unit(void) {
         if (port >= 0)
             opened = init_rs232(&connect, port, baud_index, 1) == 1;
         else
-            status_line("Invalid COM port.");
+            show_status_line("Invalid COM port.");
     }
     // 2.
     connect_update_gui(&connect, 0);
     if (!opened || connect.status < 1) return;
 
     // 3. Probe.
-    status_line("Searching for control unit ... ");
+    show_status_line("Searching for control unit ... ");
     uint16_t zeros[16] = {0};
     int r = exchange_frame(&connect, 5, 0, zeros, 16, nullptr, 0, nullptr);
     if (r != 0) {
         pairing_failed(r);
         return;
     }
-    status_line("Searching for control unit ... Success.");
+    show_status_line("Searching for control unit ... Success.");
 
     // 5. Identification text.
-    status_line("Requesting version info ... ");
+    show_status_line("Requesting version info ... ");
     uint16_t words[256];
     int count = 0;
     r = exchange_frame(&connect, 7, 0, nullptr, 0, words, 0, &count);
@@ -239,7 +234,7 @@ void pair_with_unit(void) {
         return;
     }
     words_to_text(words, count, str_data, sizeof str_data);
-    status_line(str_data);
+    show_status_line(str_data);
 
     // 6. Version check: a different tag is only a warning.
     char unit_tag[6], own_tag[6];
@@ -295,7 +290,7 @@ void confirm_unit(void) {
         pairing_failed(r);
         return;
     }
-    status_line(link_long_text(0));
+    show_status_line(link_long_text(0));
     // Each channel's text is zero-terminated within its 256 bytes; a block
     // without the terminator is cut at 255 characters.
     char text_a[256], text_b[256];
@@ -317,27 +312,10 @@ void change_baud_rate(void) {
     int index = -1;
     ui_get_int(tab1, TAB1_BAUD_RATE, &index);
     int r = exchange_frame(&connect, 190, index, nullptr, 0, nullptr, 0, nullptr);
-    if (r == 0) {
-        status_line(index >= 0 && index <= 4 ? texts[index] : "Failure!");
-    } else {
-        switch (r) {
-        case 1:
-        case -1:
-        case -2:
-        case -3:
-        case -4:
-        case -5:
-        case -6:
-        case -7:
-        case -13:
-        case -17:
-            status_line(r == -13 ? "Not enough bytes in received frame." : link_long_text(r));
-            std::snprintf(connect.status_text, sizeof connect.status_text, "%s", link_short_text(r));
-            break;
-        default:
-            break;
-        }
-    }
+    if (r == 0)
+        show_status_line(index >= 0 && index <= 4 ? texts[index] : "Failure!");
+    else if (shows_texts(r, -13))
+        show_code_texts(r);
     // Pair again, which reopens the port at the newly selected rate.
     ui_set_active_ctrl(tab1, TAB1_TRY_CONNECT);
     ui_post_key(UI_KEY_ENTER);

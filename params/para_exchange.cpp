@@ -9,6 +9,8 @@
  */
 #include "params/para_exchange.h"
 
+#include "display/gui_update.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -370,10 +372,6 @@ void iir_apply_selection(para_block *block, int channel, int selection, int use_
         iir_set(block, channel, IIR_SHIFT, p.shift);
         iir_set(block, channel, IIR_USE_FILTERED, use_filtered ? 1 : 0);
     }
-}
-
-void show_status_line(const char *text) {
-    if (graph1 > 0) ui_set_text(graph1, GRAPH1_STATUS, text);
 }
 
 /* ---- storage target ---- */

@@ -102,9 +102,6 @@ void parameter_send_flow(void);
  * the panels stay as they were. Does nothing while an exchange runs. */
 void parameter_read_flow(void);
 
-/* Writes text into the status line of the numerics panel (when loaded). */
-void show_status_line(const char *text);
-
 /* ---- conversions between block fields and controls (pure) ---- */
 
 /* A teach table cell or panel value in digits as a 16.16 fixed-point field:

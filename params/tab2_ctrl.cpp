@@ -13,6 +13,7 @@
 
 #include "app/main.h"
 #include "app/userif.h"
+#include "display/gui_update.h"
 #include "link/exchange.h"
 #include "link/result_codes.h"
 #include "link/serial_com.h"

@@ -22,25 +22,6 @@ void unscripted_popup(int kind, const char *title, const char *text) {
 
 } // namespace
 
-void later(int delay_ms, std::function<void()> fn) {
-    auto *held = new std::function<void()>(std::move(fn));
-    ui_call_later(
-        delay_ms,
-        [](void *p) {
-            auto *f = static_cast<std::function<void()> *>(p);
-            (*f)();
-            delete f;
-        },
-        held);
-}
-
-bool wait_until(const std::function<bool()> &pred, double seconds) {
-    double end = sys_timer() + seconds;
-    while (!pred() && sys_timer() < end)
-        ui_wait_events(0.005);
-    return pred();
-}
-
 void AppTest::SetUpTestSuite() {
     ASSERT_EQ(ui_init(0, nullptr), UI_OK);
 }
@@ -124,4 +105,40 @@ bool AppTest::log_contains(const std::string &line) {
     for (const std::string &l : log_lines())
         if (l == line) return true;
     return false;
+}
+
+std::vector<std::string> list_labels(int panel, int control) {
+    std::vector<std::string> out;
+    int n = 0;
+    ui_list_count(panel, control, &n);
+    for (int i = 0; i < n; i++) {
+        char l[80] = "";
+        ui_list_get_label(panel, control, i, l, sizeof l);
+        out.push_back(l);
+    }
+    return out;
+}
+
+int dimmed(int panel, int control) {
+    int v = -1;
+    ui_get_dimmed(panel, control, &v);
+    return v;
+}
+
+int visible(int panel, int control) {
+    int v = -1;
+    ui_get_visible(panel, control, &v);
+    return v;
+}
+
+int color_of(int panel, int control) {
+    int v = -1;
+    ui_get_color(panel, control, &v);
+    return v;
+}
+
+double value(int panel, int control) {
+    double v = -1;
+    ui_get_double(panel, control, &v);
+    return v;
 }

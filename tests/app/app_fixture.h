@@ -7,6 +7,7 @@
 #ifndef KORVEX_TESTS_APP_FIXTURE_H
 #define KORVEX_TESTS_APP_FIXTURE_H
 
+#include "tests/event_helpers.h"
 #include "tests/link/sim_fixture.h"
 
 #include <gtest/gtest.h>
@@ -41,10 +42,12 @@ class AppTest : public ::testing::Test {
     sim_process sim; // the simulated unit, when started
 };
 
-/* Runs fn from the event loop after delay_ms, while a callback polls. */
-void later(int delay_ms, std::function<void()> fn);
-
-/* Processes events until pred() holds or seconds pass. */
-bool wait_until(const std::function<bool()> &pred, double seconds = 3.0);
+/* Labels of a list control's entries, in order. */
+std::vector<std::string> list_labels(int panel, int control);
+/* A control's dimmed and visible state, its colour, a real value. */
+int dimmed(int panel, int control);
+int visible(int panel, int control);
+int color_of(int panel, int control);
+double value(int panel, int control);
 
 #endif

@@ -15,28 +15,6 @@
 
 #include <cstring>
 
-namespace {
-
-std::vector<std::string> list_labels(int panel, int control) {
-    std::vector<std::string> out;
-    int n = 0;
-    ui_list_count(panel, control, &n);
-    for (int i = 0; i < n; i++) {
-        char l[80] = "";
-        ui_list_get_label(panel, control, i, l, sizeof l);
-        out.push_back(l);
-    }
-    return out;
-}
-
-int dimmed(int panel, int control) {
-    int v = -1;
-    ui_get_dimmed(panel, control, &v);
-    return v;
-}
-
-} // namespace
-
 TEST(Tab1Parsing, ComPortsAndVersionTags) {
     const struct {
         const char *text;

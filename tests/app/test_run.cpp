@@ -16,22 +16,6 @@
 
 #include <filesystem>
 
-namespace {
-
-int dimmed(int panel, int control) {
-    int v = -1;
-    ui_get_dimmed(panel, control, &v);
-    return v;
-}
-
-double value(int panel, int control) {
-    double v = -1;
-    ui_get_double(panel, control, &v);
-    return v;
-}
-
-} // namespace
-
 class RunTest : public AppTest {
   protected:
     void SetUp() override {

@@ -22,36 +22,6 @@ std::string title_of(int panel) {
     return t;
 }
 
-std::vector<std::string> labels(int panel, int control) {
-    std::vector<std::string> out;
-    int n = 0;
-    ui_list_count(panel, control, &n);
-    for (int i = 0; i < n; i++) {
-        char l[80] = "";
-        ui_list_get_label(panel, control, i, l, sizeof l);
-        out.push_back(l);
-    }
-    return out;
-}
-
-int visible(int panel, int control) {
-    int v = -1;
-    ui_get_visible(panel, control, &v);
-    return v;
-}
-
-int dimmed(int panel, int control) {
-    int v = -1;
-    ui_get_dimmed(panel, control, &v);
-    return v;
-}
-
-int color(int panel, int control) {
-    int v = -1;
-    ui_get_color(panel, control, &v);
-    return v;
-}
-
 } // namespace
 
 TEST_F(AppTest, StartupPreparesEveryPanel) {
@@ -69,8 +39,9 @@ TEST_F(AppTest, StartupPreparesEveryPanel) {
 
     // Connection panel: the two lists with their defaults, the hidden password.
     EXPECT_EQ(ui_get_kind(tab1, TAB1_PORT_LIST), UI_KIND_COMBO);
-    EXPECT_EQ(labels(tab1, TAB1_PORT_LIST), (std::vector<std::string>{"COM1", "COM2"}));
-    EXPECT_EQ(labels(tab1, TAB1_ADDRESS_LIST), (std::vector<std::string>{"192.168.2.100", "192.168.2.101"}));
+    EXPECT_EQ(list_labels(tab1, TAB1_PORT_LIST), (std::vector<std::string>{"COM1", "COM2"}));
+    EXPECT_EQ(list_labels(tab1, TAB1_ADDRESS_LIST),
+              (std::vector<std::string>{"192.168.2.100", "192.168.2.101"}));
     int index = -1;
     ui_list_get_index(tab1, TAB1_PORT_LIST, &index);
     EXPECT_EQ(index, 0);
@@ -83,16 +54,16 @@ TEST_F(AppTest, StartupPreparesEveryPanel) {
     EXPECT_EQ(ui_get_kind(tab14, TAB14_PASSWORD), UI_KIND_PASSWORD);
 
     // Channel B's source may be switched off; "2" (its own input) selected.
-    EXPECT_EQ(labels(tab3, CHAN_SOURCE), (std::vector<std::string>{"1", "2", "OFF"}));
+    EXPECT_EQ(list_labels(tab3, CHAN_SOURCE), (std::vector<std::string>{"1", "2", "OFF"}));
     int source = 99;
     ui_get_int(tab3, CHAN_SOURCE, &source);
     EXPECT_EQ(source, 0);
 
     // Condition lists are filled.
-    std::vector<std::string> timer = labels(tab2, CHAN_TIMER_COND);
+    std::vector<std::string> timer = list_labels(tab2, CHAN_TIMER_COND);
     ASSERT_FALSE(timer.empty());
     EXPECT_EQ(timer.front(), "Never");
-    EXPECT_FALSE(labels(tab7, TAB7_NORM_COND).empty());
+    EXPECT_FALSE(list_labels(tab7, TAB7_NORM_COND).empty());
 
     // Where the panels sit and which are shown.
     int top, left, w, h;
@@ -106,7 +77,7 @@ TEST_F(AppTest, StartupPreparesEveryPanel) {
     EXPECT_EQ(ui_panel_visible(tab1), 1);
     EXPECT_EQ(ui_panel_visible(graph1), 1);
     EXPECT_EQ(ui_panel_visible(tab2), 0);
-    EXPECT_EQ(color(mpanel, MPANEL_SELECT_CONNECTION), 0xC0C0C0);
+    EXPECT_EQ(color_of(mpanel, MPANEL_SELECT_CONNECTION), 0xC0C0C0);
     EXPECT_EQ(status_line(), "KORVEX-MX4-QDX Scope V2.00");
 
     // Without a link the buttons that need one are dimmed.
@@ -159,10 +130,10 @@ TEST_F(AppTest, PanelSelectorShowsOnePanel) {
         press(mpanel, c.button);
         for (int p : all)
             EXPECT_EQ(ui_panel_visible(p), p == *c.panel ? 1 : 0) << "button " << c.button;
-        EXPECT_EQ(color(mpanel, c.button), 0xC0C0C0);
+        EXPECT_EQ(color_of(mpanel, c.button), 0xC0C0C0);
         for (auto &o : cases)
             if (o.button != c.button) {
-                EXPECT_EQ(color(mpanel, o.button), 0xE0E0E0);
+                EXPECT_EQ(color_of(mpanel, o.button), 0xE0E0E0);
             }
         bool ordinary = c.button != MPANEL_SELECT_QDX_CONFIG && c.button != MPANEL_SELECT_HIDDEN1 &&
                         c.button != MPANEL_SELECT_HIDDEN2 && c.button != MPANEL_SELECT_HIDDEN3;
@@ -207,7 +178,7 @@ TEST_F(AppTest, SensorListFillsTheScaleRing) {
     std::filesystem::copy_file(std::string(KORVEX_BIN_DIR) + "/KORVEX-Sensor-Data-List.ini",
                                dir + "/KORVEX-Sensor-Data-List.ini");
     ASSERT_EQ(scope_start(), 0);
-    std::vector<std::string> scales = labels(tab13, TAB13_SCALE_LIST);
+    std::vector<std::string> scales = list_labels(tab13, TAB13_SCALE_LIST);
     ASSERT_EQ(scales.size(), 7u) << "the two fixed entries stay in front of the five sensors";
     EXPECT_EQ(scales[1], "MANUAL SET");
     EXPECT_EQ(scales[3], "KORVEX-LS 10");

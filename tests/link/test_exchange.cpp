@@ -13,6 +13,7 @@
 #include "platform/sys.h"
 #include "platform/tcp.h"
 #include "platform/ui.h"
+#include "tests/event_helpers.h"
 #include "tests/link/sim_fixture.h"
 
 #include <gtest/gtest.h>
@@ -63,19 +64,6 @@ struct button_panels {
 void in_callback(std::function<void()> action) {
     enter_action() = std::move(action);
     ui_simulate_event(mpanel, 1, UI_EVENT_COMMIT, 0, 0);
-}
-
-// Runs fn from the event loop after delay_ms, while an exchange waits.
-void later(int delay_ms, std::function<void()> fn) {
-    auto *f = new std::function<void()>(std::move(fn));
-    ui_call_later(
-        delay_ms,
-        [](void *p) {
-            auto *g = static_cast<std::function<void()> *>(p);
-            (*g)();
-            delete g;
-        },
-        f);
 }
 
 enum transport { over_tcp, over_pty };

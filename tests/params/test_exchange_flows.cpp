@@ -23,22 +23,10 @@
 #include "params/para_file.h"
 #include "params/scope_para.h"
 #include "platform/ui.h"
+#include "tests/event_helpers.h"
 #include "tests/params/panels_fixture.h"
 
 namespace {
-
-/* Runs fn from the event loop after delay_ms, while an exchange waits. */
-void later(int delay_ms, std::function<void()> fn) {
-    auto *held = new std::function<void()>(std::move(fn));
-    ui_call_later(
-        delay_ms,
-        [](void *p) {
-            auto *f = static_cast<std::function<void()> *>(p);
-            (*f)();
-            delete f;
-        },
-        held);
-}
 
 std::string slurp(const std::string &path) {
     std::ifstream in(path, std::ios::binary);

@@ -7,6 +7,7 @@
 #include "platform/sys.h"
 #include "platform/ui.h"
 #include "platform/ui_internal.h"
+#include "tests/event_helpers.h"
 
 #include <qcustomplot.h>
 
@@ -63,14 +64,6 @@ void unscripted(int kind, const char *title, const char *text) {
 QWidget *widget(int panel, int control) {
     ui::control *c = ui::find_control(panel, control);
     return c ? c->body.data() : nullptr;
-}
-
-// Processes events until pred() holds or about two seconds pass.
-template <class F> bool wait_for(F pred) {
-    double end = sys_timer() + 2.0;
-    while (!pred() && sys_timer() < end)
-        ui_wait_events(0.005);
-    return pred();
 }
 
 class Ui : public ::testing::Test {
@@ -296,7 +289,7 @@ TEST_F(Ui, MouseAndKeyEventsReachTheCallbacks) {
     seen.clear();
     ASSERT_EQ(ui_set_active_ctrl(p, 3), UI_OK);
     ASSERT_EQ(ui_post_key(UI_KEY_ENTER), UI_OK);
-    ASSERT_TRUE(wait_for([] { return !seen.empty(); }));
+    ASSERT_TRUE(wait_until([] { return !seen.empty(); }));
     EXPECT_EQ(seen.back().control, 3);
     EXPECT_EQ(seen.back().event, UI_EVENT_KEYPRESS);
     EXPECT_EQ(seen.back().data1, UI_KEY_ENTER);
@@ -371,7 +364,7 @@ TEST_F(Ui, TimersTickAndCanBeSuspended) {
         return n;
     };
     ASSERT_EQ(ui_set_timer_enabled(p, 21, 1), UI_OK);
-    EXPECT_TRUE(wait_for([&] { return ticks() >= 3; }));
+    EXPECT_TRUE(wait_until([&] { return ticks() >= 3; }));
     ui_suspend_timers();
     int before = ticks();
     double end = sys_timer() + 0.1;
@@ -379,7 +372,7 @@ TEST_F(Ui, TimersTickAndCanBeSuspended) {
         ui_wait_events(0.01);
     EXPECT_EQ(ticks(), before);
     ui_resume_timers();
-    EXPECT_TRUE(wait_for([&] { return ticks() > before; }));
+    EXPECT_TRUE(wait_until([&] { return ticks() > before; }));
     ui_set_timer_enabled(p, 21, 0);
     EXPECT_EQ(ui_set_timer_interval(p, 21, 0), UI_ERR_ARGUMENT);
     EXPECT_EQ(ui_set_timer_enabled(p, 4, 1), UI_ERR_KIND);
@@ -568,7 +561,7 @@ TEST_F(Ui, DisplayWritesReachTheWidgetOncePerFlush) {
     ui_get_int(p, 4, &v);
     EXPECT_EQ(v, 1000) << "read back from the model at once";
     EXPECT_NE(label->text(), QString("1000")) << "the widget waits for the flush";
-    ASSERT_TRUE(wait_for([&] { return ui_repaint_count() > before; })) << "the flush timer runs by itself";
+    ASSERT_TRUE(wait_until([&] { return ui_repaint_count() > before; })) << "the flush timer runs by itself";
     EXPECT_EQ(label->text(), QString("1000"));
     EXPECT_EQ(ui_repaint_count(), before + 1) << "a thousand writes, one flush";
 }
