@@ -14,6 +14,8 @@
 #include "support/inifile.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -232,6 +234,7 @@ void place_label(control *c, QWidget *parent) {
         l->show();
     }
     l->setText(QString::fromLatin1(c->label.c_str()));
+    if (c->body) l->setBuddy(c->body); // screen readers name the field by its caption
     switch (c->label_pos) {
     case 1: // left
         l->setGeometry(c->left - c->label_width - 4, c->top, c->label_width, c->height);
@@ -259,8 +262,35 @@ static Qt::Alignment alignment(const std::string &a, Qt::Alignment def) {
     return def;
 }
 
+// A read-only display (numbers and texts the program writes). Its own
+// accessible interface reports the caption as the name and what it shows as
+// the value, as screen readers expect of a read-only field.
+class display_label : public QLabel {
+  public:
+    using QLabel::QLabel;
+};
+
+class display_accessible : public QAccessibleWidget {
+  public:
+    explicit display_accessible(QWidget *w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return static_cast<QLabel *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+static QAccessibleInterface *display_accessible_factory(const QString &, QObject *o) {
+    if (auto *d = dynamic_cast<display_label *>(o)) return new display_accessible(d);
+    return nullptr;
+}
+
 static QLabel *make_display(QWidget *parent, Qt::Alignment align) {
-    auto *l = new QLabel(parent);
+    static bool factory_installed = false;
+    if (!factory_installed) {
+        QAccessible::installFactory(display_accessible_factory);
+        factory_installed = true;
+    }
+    auto *l = new display_label(parent);
     l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     l->setAlignment(align);
     l->setAutoFillBackground(true);

@@ -511,6 +511,7 @@ static void replace_body(control *c, QWidget *w) {
     w->setAccessibleName(QString::fromLatin1(c->name.c_str()));
     if (!c->tooltip.empty()) w->setToolTip(QString::fromLatin1(c->tooltip.c_str()));
     c->body = w;
+    if (c->label_widget) c->label_widget->setBuddy(w);
     if (old) {
         w->setFont(old->font());
         old->hide();

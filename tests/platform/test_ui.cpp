@@ -184,6 +184,21 @@ TEST_F(Ui, AccessibleNamesComeFromLabels) {
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(widget(p, 2));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->text(QAccessible::Name), QString("RUN"));
+
+    // A read-only display reads as its caption with what it shows as value.
+    ui_set_int(p, 4, 1234);
+    ui_flush_displays();
+    QAccessibleInterface *display = QAccessible::queryAccessibleInterface(widget(p, 4));
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->text(QAccessible::Name), QString("Raw A"));
+    EXPECT_EQ(display->text(QAccessible::Value), QString("1234"));
+
+    // A field is labelled by its caption.
+    QAccessibleInterface *ring = QAccessible::queryAccessibleInterface(widget(p, 8));
+    ASSERT_NE(ring, nullptr);
+    auto labels = ring->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0].first->text(QAccessible::Name), QString("Baud rate"));
 }
 
 // ---- events ----
