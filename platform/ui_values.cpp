@@ -112,29 +112,11 @@ int ui_set_int(int panel, int number, int value) {
 }
 
 int ui_get_int(int panel, int number, int *value) {
-    int err;
-    control *c = lookup(panel, number, &err);
-    if (!c) return err;
     if (!value) return UI_ERR_ARGUMENT;
-    switch (c->kind) {
-    case UI_KIND_NUMERIC:
-    case UI_KIND_SLIDER:
-    case UI_KIND_SWITCH:
-    case UI_KIND_CHECKBOX:
-    case UI_KIND_LED:
-    case UI_KIND_TOGGLE:
-        *value = clamp_int(c->num);
-        return UI_OK;
-    case UI_KIND_RING:
-    case UI_KIND_LISTBOX:
-        if (c->type == UI_TYPE_STRING) return UI_ERR_KIND;
-        if (c->selected < 0 || c->selected >= (int)c->entries.size()) return UI_ERR_INDEX;
-        *value = c->type == UI_TYPE_INT ? c->entries[(size_t)c->selected].ival
-                                        : clamp_int(c->entries[(size_t)c->selected].dval);
-        return UI_OK;
-    default:
-        return UI_ERR_KIND;
-    }
+    double v = 0;
+    int r = ui_get_double(panel, number, &v);
+    if (r == UI_OK) *value = clamp_int(v);
+    return r;
 }
 
 int ui_set_double(int panel, int number, double value) {
