@@ -14,6 +14,7 @@
 #include "link/exchange.h"
 #include "link/result_codes.h"
 #include "link/serial_com.h"
+#include "link/link_panel.h"
 #include "link/tab1_ctrl.h"
 #include "linearisation/tab9_ctrl.h"
 #include "osci/osci1_ctrl.h"
@@ -486,6 +487,7 @@ int scope_start(void) {
     sys_project_dir(dir, sizeof dir);
     if (sys_make_path(dir, UIR_FILE_NAME, uir_path, sizeof uir_path) != 0) return -1;
     register_callbacks();
+    link_panel_register();
     panels_loaded = 0;
 
     // mpanel, osci1, tab1, tab2 .. tab14, graph1 .. graph3, popups.

@@ -18,6 +18,7 @@
  */
 #include "link/exchange.h"
 #include "link/frame.h"
+#include "link/link_panel.h"
 #include "link/serial_com.h"
 
 #include "bench/bare_clients.h"
@@ -109,6 +110,7 @@ int main(int argc, char **argv) {
     std::string parts = argc > 3 ? argv[3] : "1234";
     if (round_seconds <= 0 || rounds < 1) return 2;
     ui_init(argc, argv);
+    link_panel_register();
     frame_data f;
     frame_build_request(&f, 8, 252, nullptr, 0);
     frame_encode(&f, request, sizeof request);

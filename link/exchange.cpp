@@ -1,17 +1,16 @@
 /*
  * The exchange loop: exchange_frame, receive_frame and the button poll. It
  * owns the time limits, the re-entrancy guard and the button check; bytes
- * go through transport.h, frames through frame.h. It must not touch a port,
- * a socket or Qt directly.
+ * go through transport.h, frames through frame.h, user events through the
+ * hooks the program registers (link_hooks.h). It must not touch a port, a
+ * socket, a panel or Qt directly.
  */
 #include "link/exchange.h"
 
-#include "app/main.h"
-#include "app/userif.h"
+#include "link/link_hooks.h"
 #include "link/serial_com.h"
 #include "link/transport.h"
-#include "platform/sys.h"
-#include "platform/ui_event.h"
+#include "support/sys.h"
 
 #include <cstring>
 
@@ -37,36 +36,6 @@ const double wait_slice = 0.001;
 double spin_time(const connect_data *link) {
     return link->mode == LINK_MODE_TCP ? 0.0002 : 0.0001;
 }
-
-// Buttons that interrupt a transfer: panel handle, control number, code.
-struct button_entry {
-    const int *panel; // panel handle (a global set when the panels load)
-    int control;      // control number on that panel
-    int code;         // button code reported
-};
-
-const button_entry button_table[] = {
-    {&mpanel, MPANEL_STOP, LINK_STOP},
-    {&mpanel, MPANEL_VIDEO, LINK_STOP},
-    {&mpanel, MPANEL_RUN, LINK_STOP},
-    {&mpanel, MPANEL_SEND, LINK_BTN_SEND_PARA},
-    {&mpanel, MPANEL_GET, LINK_BTN_READ_PARA},
-    {&tab5, TAB5_START, LINK_BTN_REC_START},
-    {&tab5, TAB5_MANUAL_STORE, LINK_BTN_REC_STORE},
-    {&tab5, TAB5_STOP, LINK_BTN_REC_STOP},
-    {&tab7, TAB7_NORM_NOW, LINK_BTN_NORM},
-    {&tab2, CHAN_RESET, LINK_BTN_RESET},
-    {&tab3, CHAN_RESET, LINK_BTN_RESET},
-    {&tab9, TAB9_LOAD_A, LINK_STOP},
-    {&tab9, TAB9_CLEAR_A, LINK_STOP},
-    {&tab9, TAB9_LOAD_B, LINK_STOP},
-    {&tab9, TAB9_CLEAR_B, LINK_STOP},
-    {&tab9, TAB9_SEND, LINK_STOP},
-    {&tab9, TAB9_READ, LINK_STOP},
-    {&tab9, TAB9_CHECK, LINK_STOP},
-    {&tab13, TAB13_RESET, LINK_BTN_RESET},
-    {&tab13, TAB13_NORM_NOW, LINK_BTN_NORM},
-};
 
 // Set when receive_frame left the bytes that followed its frame in the
 // buffer for the next receive_frame; any request clears them.
@@ -102,7 +71,7 @@ int finish(int code) {
 // One pass of the button check: polls while no code is pending. Returns 1
 // when user-interface events were processed in this pass.
 int poll_buttons(int *button) {
-    if (*button) return 0;
+    if (*button || !link_ui()->poll_event) return 0;
     *button = test_buttons(nullptr, nullptr, nullptr);
     return 1;
 }
@@ -110,16 +79,18 @@ int poll_buttons(int *button) {
 } // namespace
 
 int test_buttons(int *panel, int *control, int *event) {
+    const link_ui_hooks *ui = link_ui();
     int p = 0, c = 0;
-    int kind = ui_poll_event(&p, &c);
+    int kind = ui->poll_event ? ui->poll_event(&p, &c) : 0;
     if (panel) *panel = kind ? p : 0;
     if (control) *control = kind ? c : 0;
     if (event) *event = kind;
-    if (kind != UI_EVENT_COMMIT && kind != UI_EVENT_USER) return 0;
+    if (kind != LINK_EVENT_COMMIT && kind != LINK_EVENT_USER) return 0;
     if (p <= 0) return 0;
-    for (const button_entry &b : button_table) {
+    for (int i = 0; i < ui->button_count; i++) {
+        const link_button &b = ui->buttons[i];
         if (*b.panel != p || b.control != c) continue;
-        if (kind == UI_EVENT_USER && b.panel != &mpanel)
+        if (kind == LINK_EVENT_USER && b.panel != ui->main_panel)
             continue; // queued user events count on the main panel only
         return b.code;
     }
@@ -204,7 +175,7 @@ int receive_frame(connect_data *link, void (*callback)(void), double interval, u
         if (pressed == LINK_STOP || pressed == LINK_BTN_REC_START || pressed == LINK_BTN_REC_STOP)
             return finish(LINK_STOP);
         if (!button && pressed != LINK_BTN_SEND_PARA && pressed != LINK_BTN_READ_PARA) button = pressed;
-        code = link_receive(link, &exch, LINK_LINE_ERRORS_RECEIVE, 1);
+        code = link_receive(link, &exch, LINK_LINE_ERRORS_RECEIVE, link_ui()->poll_event ? 1 : 0);
         if (code) return finish(code);
         int grew = exch.count > before;
         int scan = frame_scan(&exch, &rx);

@@ -58,13 +58,15 @@ int exchange_frame(struct connect_data *link, int order, int argument, const uin
 int receive_frame(struct connect_data *link, void (*callback)(void), double interval, uint16_t *rx_words,
                   int rx_max, int *rx_count);
 
-/* Polls the user-interface queue once without waiting. Returns the button
- * code of a press that must interrupt a transfer (STOP, RUN, VIDEO and the
- * linearisation buttons -6; send/read parameters -8/-9; recorder store,
- * start, stop -10/-11/-12; norm now -16; channel reset -18), else 0. On the
- * main panel a commit or a queued user event counts, elsewhere a commit
- * only. panel, control and event receive what was taken (0 when nothing);
- * each may be null. */
+/* Polls the user-interface queue once without waiting (through the
+ * registered hooks, link_hooks.h). Returns the button code of a press that
+ * the registered button table names (the program's table: STOP, RUN, VIDEO
+ * and the linearisation buttons -6; send/read parameters -8/-9; recorder
+ * store, start, stop -10/-11/-12; norm now -16; channel reset -18), else 0.
+ * On the main panel a commit or a queued user event counts, elsewhere a
+ * commit only. panel, control and event receive what was taken (0 when
+ * nothing); each may be null. Without hooks nothing is taken and 0 is
+ * returned. */
 int test_buttons(int *panel, int *control, int *event);
 
 #endif

@@ -1,19 +1,14 @@
 /*
- * The link record, opening and closing the transports, the TCP data-ready
- * callback, the connection display, and the byte transport the exchange
- * loop uses (transport.h). Moves bytes and keeps the record; it knows no
- * frames and no time limits of an exchange.
+ * The link record, opening and closing the transports and the TCP
+ * data-ready callback. Moves bytes and keeps the record; it knows no frames,
+ * no time limits of an exchange and no panels.
  */
 #include "link/serial_com.h"
 
-#include "app/main.h"
-#include "app/userif.h"
 #include "link/exchange.h"
+#include "link/rs232.h"
+#include "link/tcp.h"
 #include "link/transport.h"
-#include "platform/rs232.h"
-#include "platform/tcp.h"
-#include "platform/ui_event.h"
-#include "platform/ui_panel.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -21,9 +16,6 @@
 connect_data connect = {0, LINK_MODE_RS232, 1, 19200, 1, "", 0, "", ""};
 
 namespace {
-
-// Main-panel buttons that need an open link: send, read, RUN, VIDEO, STOP.
-const int mpanel_needs_link[] = {MPANEL_SEND, MPANEL_GET, MPANEL_RUN, MPANEL_VIDEO, MPANEL_STOP};
 
 const int baud_rates[] = {9600, 19200, 38400, 57600, 115200};
 
@@ -41,42 +33,6 @@ void close_serial_ports() {
 void close_tcp(connect_data *link) {
     if (link->tcp_handle) tcp_disconnect(link->tcp_handle);
     link->tcp_handle = 0;
-}
-
-// The serial port's failure text for a platform error code.
-void serial_failure_text(connect_data *link, int code, int port, int on_send) {
-    const char *format;
-    switch (code) {
-    case RS232_ERR_INVALID_PORT:
-        format = "INVALID NUMBER: COM%i";
-        break;
-    case RS232_ERR_NOT_OPEN:
-        format = on_send ? "PORT: COM%i IS NOT OPEN" : "PORT COM%i NOT OPEN";
-        break;
-    case RS232_ERR_NO_PORT:
-        format = on_send ? "NO SERIAL PORT FOUND ON: COM%i" : "NO SERIAL PORT ON: COM%i";
-        break;
-    default:
-        format = "UNKNOWN ERROR ON: COM%i";
-        break;
-    }
-    snprintf(link->status_text, sizeof link->status_text, format, port);
-}
-
-// Appends status_text to the log window line by line.
-void log_status_text(const char *text) {
-    const char *p = text;
-    for (;;) {
-        const char *nl = strchr(p, '\n');
-        size_t n = nl ? (size_t)(nl - p) : strlen(p);
-        char line[sizeof connect.status_text];
-        if (n >= sizeof line) n = sizeof line - 1;
-        memcpy(line, p, n);
-        line[n] = 0;
-        ui_textbox_insert_line(tab1, TAB1_LOG, -1, line);
-        if (!nl) break;
-        p = nl + 1;
-    }
 }
 
 } // namespace
@@ -114,7 +70,7 @@ int init_rs232(connect_data *link, int port, int baud_index, int action) {
             link->status = 0;
             link->port = 1;
             link->baudrate = 19200;
-            serial_failure_text(link, code, port, 0);
+            link_serial_failure_text(link, code, port, 0);
         }
         link->unit_id[0] = 0;
         return link->status;
@@ -167,95 +123,4 @@ int tcp_callback(unsigned int handle, int event, int error, void *data) {
     int n = tcp_read(handle, buf->data + buf->count, room, LINK_TCP_READ_TIMEOUT);
     if (n > 0) buf->count += n;
     return 0;
-}
-
-void connect_update_gui(connect_data *link, int error_flag) {
-    int state = link->status == 0 ? 0 : (error_flag ? -1 : 1);
-    ui_textbox_insert_line(tab1, TAB1_LOG, -1, "");
-    if (state == -1) {
-        link->status = 0;
-        link->unit_id[0] = 0;
-        ui_textbox_insert_line(tab1, TAB1_LOG, -1, "CONNECT PROTOCOL ERROR:");
-        log_status_text(link->status_text);
-        ui_set_text(graph1, GRAPH1_STATUS, "No connection");
-    } else if (state == 1) {
-        log_status_text(link->status_text);
-        if (link->unit_id[0]) ui_set_text(graph1, GRAPH1_STATUS, link->unit_id);
-    } else {
-        log_status_text(link->status_text);
-        ui_set_text(graph1, GRAPH1_STATUS, "No connection");
-    }
-    int lines = 0, visible = 0;
-    if (ui_textbox_line_count(tab1, TAB1_LOG, &lines) == 0 &&
-        ui_textbox_visible_lines(tab1, TAB1_LOG, &visible) == 0)
-        ui_textbox_set_first_visible(tab1, TAB1_LOG, lines - visible > 0 ? lines - visible : 0);
-    int dim = state == 1 ? 0 : 1;
-    ui_set_dimmed(tab1, TAB1_CONFIRM, dim);
-    ui_set_dimmed(tab1, TAB1_CHANGE_BAUD, dim);
-    for (int control : mpanel_needs_link)
-        ui_set_dimmed(mpanel, control, dim);
-}
-
-/* ---- byte transport of the exchange loop ---- */
-
-int link_send(connect_data *link, const uint8_t *bytes, int count) {
-    if (link->mode == LINK_MODE_RS232) {
-        int code = rs232_flush_input(link->port);
-        if (code == 0) code = rs232_flush_output(link->port);
-        if (code == 0) {
-            int written = rs232_write(link->port, bytes, count);
-            code = written == count ? 0 : (written < 0 ? written : RS232_ERR_IO);
-        }
-        if (code == 0) return 0;
-        serial_failure_text(link, code, link->port, 1);
-        link->status = 0;
-        link->baudrate = 19200;
-        link->port = 1;
-        link->unit_id[0] = 0;
-        connect_update_gui(link, 0);
-        return LINK_ERR_SEND;
-    }
-    if (link->mode == LINK_MODE_TCP) {
-        int written = tcp_write(link->tcp_handle, bytes, count, LINK_TCP_WRITE_TIMEOUT);
-        if (written == count) return 0;
-        int code = written < 0 ? written : TCP_ERR_TIMEOUT;
-        link->status = 0;
-        link->unit_id[0] = 0;
-        copy_text(link->status_text, sizeof link->status_text, tcp_error_text(code));
-        connect_update_gui(link, 0);
-        return LINK_ERR_SEND;
-    }
-    return LINK_ERR_CALL;
-}
-
-int link_output_pending(connect_data *link) {
-    if (link->mode != LINK_MODE_RS232) return 0;
-    int n = rs232_out_queue_len(link->port);
-    return n > 0 ? n : 0;
-}
-
-int link_receive(connect_data *link, exch_buffer *buf, int line_errors, int events_processed) {
-    if (link->mode == LINK_MODE_RS232) {
-        int line = rs232_line_status(link->port);
-        if (line > 0 && (line & line_errors)) return LINK_ERR_LINE;
-        int room = FRAME_RX_SIZE - buf->count;
-        if (room > 0) {
-            int n = rs232_read_waiting(link->port, buf->data + buf->count, room);
-            if (n > 0) buf->count += n;
-        }
-        return 0;
-    }
-    if (!events_processed) ui_process_events(); // the data-ready callback appends while events are processed
-    return 0;
-}
-
-void link_wait_input(connect_data *link, double max_seconds) {
-    int r = link->mode == LINK_MODE_RS232 ? rs232_wait_input(link->port, max_seconds)
-                                          : tcp_wait_input(link->tcp_handle, max_seconds);
-    if (r < 0) // a dead port or connection wakes at once: wait on user input instead of spinning
-        ui_wait_events(max_seconds);
-}
-
-void link_wait_output(connect_data *link, double max_seconds) {
-    if (link->mode == LINK_MODE_RS232) rs232_wait_output(link->port, max_seconds);
 }

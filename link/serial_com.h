@@ -1,10 +1,9 @@
 /*
  * The link record and the transports under it: opening and closing the
- * RS-232 port or the TCP connection, the TCP data-ready callback that feeds
- * the receive buffer, and connect_update_gui, which mirrors the link state
- * into the connection panel's log window, the status line and the buttons
- * that need a link. Frames and time limits are exchange.h's; this file moves
- * bytes and keeps the record.
+ * RS-232 port or the TCP connection and the TCP data-ready callback that
+ * feeds the receive buffer. Frames and time limits are exchange.h's, the
+ * connection display (connect_update_gui) is link_panel.h's; this file
+ * moves bytes and keeps the record.
  */
 #ifndef KORVEX_LINK_SERIAL_COM_H
 #define KORVEX_LINK_SERIAL_COM_H
@@ -67,14 +66,5 @@ int init_tcp(connect_data *link, int tcp_port, const char *server, int flag);
  * connection and adds it to the fill count; other events, and events of
  * any other connection, are ignored. Returns 0. */
 int tcp_callback(unsigned int handle, int event, int error, void *data);
-
-/* Shows the link state: error_flag non-zero on an open link closes it
- * logically (status 0, unit_id cleared) and logs "CONNECT PROTOCOL ERROR:"
- * with the status text; otherwise the status text is logged. The status
- * line shows unit_id on an open link (when set) or "No connection"; the log
- * window scrolls to its end; the confirm and change-baud-rate buttons and
- * the main panel's send, read, RUN, VIDEO and STOP buttons are enabled only
- * on an open link. Panels that are not loaded are skipped. */
-void connect_update_gui(connect_data *link, int error_flag);
 
 #endif

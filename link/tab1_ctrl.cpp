@@ -15,6 +15,7 @@
 #include "link/exchange.h"
 #include "link/result_codes.h"
 #include "link/serial_com.h"
+#include "link/link_panel.h"
 #include "linearisation/tab9_ctrl.h"
 #include "params/para_block.h"
 #include "params/para_exchange.h"

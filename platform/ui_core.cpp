@@ -529,6 +529,7 @@ ui_callback ui_find_callback(const char *name) {
 
 int ui_init(int argc, char **argv) {
     if (QApplication::instance()) return UI_OK;
+    ui::register_io_watch();
     static int s_argc = 1;
     static char s_name[] = "korvex-scope";
     static char *s_argv[2] = {s_name, nullptr};

@@ -247,6 +247,10 @@ QColor rgb_color(int rgb);
 /* Called by the event module for every timer control tick. */
 void timer_tick(control *c);
 
+/* Registers the QSocketNotifier readiness watcher (io_watch_qt.cpp) for
+ * the code below the user interface; ui_init calls it. */
+void register_io_watch();
+
 } // namespace ui
 
 #endif

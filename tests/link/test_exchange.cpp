@@ -5,6 +5,7 @@
  * exchange waits, and the time limits.
  */
 #include "link/exchange.h"
+#include "link/link_panel.h"
 #include "link/serial_com.h"
 
 #include "app/main.h"
@@ -83,6 +84,7 @@ class link_test : public ::testing::TestWithParam<transport> {
 
     void SetUp() override {
         ASSERT_EQ(ui_init(0, nullptr), 0);
+        link_panel_register();
         panels.load();
         ASSERT_GT(mpanel, 0);
         scratch = make_scratch_dir();
@@ -331,6 +333,7 @@ TEST_P(link_test, unknown_orders_give_minus_15_and_do_not_close_the_link) {
 
 TEST(link_serial, line_errors_and_held_output_end_the_exchange) {
     ASSERT_EQ(ui_init(0, nullptr), 0);
+    link_panel_register();
     std::string scratch = make_scratch_dir();
     sys_set_project_dir(scratch.c_str());
     sim_process sim;
@@ -377,6 +380,7 @@ TEST(link_serial, line_errors_and_held_output_end_the_exchange) {
 
 TEST(link_tcp, a_server_that_closes_the_connection_closes_the_link) {
     ASSERT_EQ(ui_init(0, nullptr), 0);
+    link_panel_register();
     sim_process sim;
     std::string error;
     ASSERT_TRUE(sim_start(&sim, {"--tcp", "0"}, &error)) << error;
@@ -400,6 +404,7 @@ TEST(link_tcp, a_server_that_closes_the_connection_closes_the_link) {
 
 TEST(link_tcp, bytes_beyond_the_buffer_wait_in_the_socket) {
     ASSERT_EQ(ui_init(0, nullptr), 0);
+    link_panel_register();
     sim_process sim;
     std::string error;
     ASSERT_TRUE(sim_start(&sim, {"--tcp", "0", "--deterministic"}, &error)) << error;
@@ -426,6 +431,7 @@ TEST(link_tcp, bytes_beyond_the_buffer_wait_in_the_socket) {
 
 TEST(test_buttons, reports_the_buttons_that_interrupt_a_transfer) {
     ASSERT_EQ(ui_init(0, nullptr), 0);
+    link_panel_register();
     button_panels panels;
     panels.load();
     struct {

@@ -4,6 +4,7 @@
  * connection display of connect_update_gui on loaded panels.
  */
 #include "link/serial_com.h"
+#include "link/link_panel.h"
 
 #include "app/main.h"
 #include "app/userif.h"
@@ -32,6 +33,7 @@ class serial_com_test : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_EQ(ui_init(0, nullptr), 0);
+        link_panel_register();
         scratch = make_scratch_dir();
         ASSERT_FALSE(scratch.empty());
         sys_set_project_dir(scratch.c_str());
@@ -170,6 +172,7 @@ class update_gui_test : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(ui_init(0, nullptr), 0);
+        link_panel_register();
         tab1 = ui_load_panel(0, test_uir, 2);
         mpanel = ui_load_panel(0, test_uir, 1);
         ASSERT_GT(tab1, 0);

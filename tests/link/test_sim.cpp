@@ -4,6 +4,7 @@
  * change on its terminal.
  */
 #include "link/exchange.h"
+#include "link/link_panel.h"
 #include "link/serial_com.h"
 
 #include "platform/sys.h"
@@ -90,6 +91,7 @@ TEST(sim_setup_scope, puts_the_simulator_first_in_the_address_list_and_keeps_the
 
 TEST(sim_terminal, follows_a_baud_rate_change_and_ignores_the_old_rate) {
     ASSERT_EQ(ui_init(0, nullptr), 0);
+    link_panel_register();
     std::string dir = make_scratch_dir();
     sys_set_project_dir(dir.c_str());
     sim_process sim;

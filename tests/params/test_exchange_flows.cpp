@@ -19,6 +19,7 @@
 #include "app/userif.h"
 #include "link/exchange.h"
 #include "link/serial_com.h"
+#include "link/link_panel.h"
 #include "params/para_exchange.h"
 #include "params/para_file.h"
 #include "params/scope_para.h"

@@ -3,22 +3,16 @@
  * termios device driven with non-blocking reads and writes and poll() for
  * waiting, so a quiet line costs no processor time and a waiting exchange
  * wakes the moment bytes arrive; line errors come from the driver's
- * interrupt counters. Elsewhere (or when KORVEX_SERIAL_QT is defined) the
- * port is a QSerialPort. Moves bytes only; knows nothing of frames and
- * touches no user-interface state.
+ * interrupt counters. Plain POSIX, no Qt. Moves bytes only; knows nothing
+ * of frames and touches no user-interface state.
  */
-#include "platform/rs232.h"
+#include "link/rs232.h"
 
-#include "platform/sys.h"
+#include "support/sys.h"
 
 #include <stdio.h>
 #include <string.h>
 
-#if defined(__unix__) && !defined(KORVEX_SERIAL_QT)
-#define KORVEX_SERIAL_TERMIOS 1
-#endif
-
-#ifdef KORVEX_SERIAL_TERMIOS
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -30,14 +24,6 @@
 #include <unistd.h>
 #ifdef __linux__
 #include <linux/serial.h>
-#endif
-#else
-#include <QElapsedTimer>
-#include <QSerialPort>
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
-#include <QThread>
 #endif
 
 namespace {
@@ -59,8 +45,6 @@ template <class P> void arm_stall(P *p, int count) {
         p->stall = 0;
     }
 }
-
-#ifdef KORVEX_SERIAL_TERMIOS
 
 struct port_state {
     int fd = -1;            // open descriptor of the device
@@ -154,47 +138,12 @@ void nap(double seconds) {
     nanosleep(&ts, nullptr);
 }
 
-#else // QSerialPort
-
-struct port_state {
-    QSerialPort *serial = nullptr; // the open port
-    double timeout = 10;           // time-out of rs232_write, seconds
-    int injected = 0;              // line-status bits added by rs232_inject_line_status
-    double stall = 0;              // held time to apply to the next write, s (rs232_inject_output_stall)
-    double stall_until = 0;        // until then stall_bytes count as queued, sys_timer seconds
-    int stall_bytes = 0;           // bytes that count as held
-};
-
-port_state *ports[RS232_MAX_PORT + 1];
-
-port_state *open_port(int port, int *code) {
-    if (port < 1 || port > RS232_MAX_PORT) {
-        *code = RS232_ERR_INVALID_PORT;
-        return nullptr;
-    }
-    if (!ports[port]) {
-        *code = RS232_ERR_NOT_OPEN;
-        return nullptr;
-    }
-    *code = 0;
-    return ports[port];
-}
-
-int ms_of(double seconds) {
-    return (int)(clamp_seconds(seconds) * 1000.0 + 0.5);
-}
-
-#endif
-
 } // namespace
 
 int rs232_device_path(int port, char *buf, int size) {
     if (port < 1 || port > RS232_MAX_PORT) return RS232_ERR_INVALID_PORT;
     if (!buf || size <= 0) return RS232_ERR_PARAMETER;
     int n;
-#if defined(_WIN32)
-    n = snprintf(buf, (size_t)size, "COM%d", port);
-#else
     char dir[SYS_MAX_PATH];
     char link[SYS_MAX_PATH + 32];
     link[0] = 0;
@@ -204,7 +153,6 @@ int rs232_device_path(int port, char *buf, int size) {
         n = snprintf(buf, (size_t)size, "%s", link);
     else
         n = snprintf(buf, (size_t)size, "/dev/ttyS%d", port - 1);
-#endif
     return n >= 0 && n < size ? 0 : RS232_ERR_PARAMETER;
 }
 
@@ -232,8 +180,6 @@ const char *rs232_error_text(int code) {
         return "Unknown error.";
     }
 }
-
-#ifdef KORVEX_SERIAL_TERMIOS
 
 int rs232_open(int port, long baud, int parity, int data_bits, int stop_bits, int in_queue, int out_queue) {
     if (port < 1 || port > RS232_MAX_PORT) return RS232_ERR_INVALID_PORT;
@@ -463,179 +409,3 @@ int rs232_inject_output_stall(int port, double seconds) {
     p->stall = clamp_seconds(seconds);
     return 0;
 }
-
-#else // QSerialPort
-
-int rs232_open(int port, long baud, int parity, int data_bits, int stop_bits, int in_queue, int out_queue) {
-    if (port < 1 || port > RS232_MAX_PORT) return RS232_ERR_INVALID_PORT;
-    if (baud <= 0 || parity < 0 || parity > 2 || data_bits < 5 || data_bits > 8 || stop_bits < 1 ||
-        stop_bits > 2 || in_queue < 0 || in_queue > 65536 || out_queue < 0 || out_queue > 65536)
-        return RS232_ERR_PARAMETER;
-    if (ports[port]) rs232_close(port);
-    char path[SYS_MAX_PATH + 32];
-    int code = rs232_device_path(port, path, sizeof path);
-    if (code) return code;
-    QSerialPort *s = new QSerialPort;
-    s->setPortName(QString::fromLocal8Bit(path));
-    if (!s->open(QIODevice::ReadWrite)) {
-        QSerialPort::SerialPortError e = s->error();
-        delete s;
-        if (e == QSerialPort::DeviceNotFoundError) return RS232_ERR_NO_PORT;
-        if (e == QSerialPort::PermissionError || e == QSerialPort::OpenError) return RS232_ERR_CANNOT_OPEN;
-        return RS232_ERR_SYSTEM;
-    }
-    bool ok = s->setBaudRate((qint32)baud) &&
-              s->setParity(parity == 0   ? QSerialPort::NoParity
-                           : parity == 1 ? QSerialPort::OddParity
-                                         : QSerialPort::EvenParity) &&
-              s->setDataBits((QSerialPort::DataBits)data_bits) &&
-              s->setStopBits(stop_bits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
-              s->setFlowControl(QSerialPort::NoFlowControl);
-    if (!ok) {
-        delete s;
-        return RS232_ERR_PARAMETER;
-    }
-    s->setReadBufferSize(0);
-    s->clear(QSerialPort::AllDirections);
-    port_state *p = new port_state;
-    p->serial = s;
-    ports[port] = p;
-    return 0;
-}
-
-int rs232_close(int port) {
-    int code;
-    port_state *p = open_port(port, &code);
-    if (!p) return code;
-    p->serial->close();
-    delete p->serial;
-    delete p;
-    ports[port] = nullptr;
-    return 0;
-}
-
-int rs232_is_open(int port) {
-    return port >= 1 && port <= RS232_MAX_PORT && ports[port] ? 1 : 0;
-}
-
-int rs232_set_timeout(int port, double seconds) {
-    int code;
-    port_state *p = open_port(port, &code);
-    if (!p) return code;
-    if (seconds < 0 || seconds > 3600) return RS232_ERR_PARAMETER;
-    p->timeout = seconds;
-    return 0;
-}
-
-int rs232_flush_input(int port) {
-    int code;
-    port_state *p = open_port(port, &code);
-    if (!p) return code;
-    return p->serial->clear(QSerialPort::Input) ? 0 : RS232_ERR_IO;
-}
-
-int rs232_flush_output(int port) {
-    int code;
-    port_state *p = open_port(port, &code);
-    if (!p) return code;
-    p->stall_until = 0;
-    return p->serial->clear(QSerialPort::Output) ? 0 : RS232_ERR_IO;
-}
-
-int rs232_set_handshake(int port, int cts, int xon_xoff) {
-    int code;
-    port_state *p = open_port(port, &code);
-    if (!p) return code;
-    QSerialPort::FlowControl f = cts        ? QSerialPort::HardwareControl
-                                 : xon_xoff ? QSerialPort::SoftwareControl
-                                            : QSerialPort::NoFlowControl;
-    return p->serial->setFlowControl(f) ? 0 : RS232_ERR_PARAMETER;
-}
-
-int rs232_write(int port, const void *bytes, int count) {
-    int code;
-    port_state *p = open_port(port, &code);
-    if (!p) return code;
-    if (count < 0 || (count > 0 && !bytes)) return RS232_ERR_PARAMETER;
-    if (p->serial->write(static_cast<const char *>(bytes), count) != count) return RS232_ERR_IO;
-    QElapsedTimer t;
-    t.start();
-    const qint64 limit = ms_of(p->timeout);
-    while (p->serial->bytesToWrite() > 0 && t.elapsed() < limit)
-        p->serial->waitForBytesWritten((int)(limit - t.elapsed()));
-    if (p->serial->bytesToWrite() > 0) return RS232_ERR_TIMEOUT;
-    arm_stall(p, count);
-    return count;
-}
-
-int rs232_read_waiting(int port, void *buf, int size) {
-    int code;
-    port_state *p = open_port(port, &code);
-    if (!p) return code;
-    if (size < 0 || (size > 0 && !buf)) return RS232_ERR_PARAMETER;
-    if (size == 0) return 0;
-    if (p->serial->bytesAvailable() == 0) p->serial->waitForReadyRead(0);
-    qint64 n = p->serial->read(static_cast<char *>(buf), size);
-    return n < 0 ? RS232_ERR_IO : (int)n;
-}
-
-int rs232_in_queue_len(int port) {
-    int code;
-    port_state *p = open_port(port, &code);
-    if (!p) return code;
-    return (int)p->serial->bytesAvailable();
-}
-
-int rs232_out_queue_len(int port) {
-    int code;
-    port_state *p = open_port(port, &code);
-    if (!p) return code;
-    return (int)p->serial->bytesToWrite() + held_bytes(p);
-}
-
-int rs232_line_status(int port) {
-    int code;
-    port_state *p = open_port(port, &code);
-    if (!p) return code;
-    int bits = p->injected;
-    p->injected = 0;
-    return bits;
-}
-
-int rs232_wait_input(int port, double max_seconds) {
-    int code;
-    port_state *p = open_port(port, &code);
-    if (!p) return code;
-    if (p->serial->bytesAvailable() > 0) return 1;
-    return p->serial->waitForReadyRead(ms_of(max_seconds)) ? 1 : 0;
-}
-
-int rs232_wait_output(int port, double max_seconds) {
-    int code;
-    port_state *p = open_port(port, &code);
-    if (!p) return code;
-    if (p->serial->bytesToWrite() + held_bytes(p) == 0) return 1;
-    if (p->serial->bytesToWrite() > 0)
-        p->serial->waitForBytesWritten(ms_of(max_seconds));
-    else
-        QThread::msleep((unsigned long)ms_of(max_seconds));
-    return p->serial->bytesToWrite() + held_bytes(p) == 0 ? 1 : 0;
-}
-
-int rs232_inject_line_status(int port, int bits) {
-    int code;
-    port_state *p = open_port(port, &code);
-    if (!p) return code;
-    p->injected |= bits & (RS232_LINE_PARITY | RS232_LINE_OVERRUN | RS232_LINE_FRAMING | RS232_LINE_BREAK);
-    return 0;
-}
-
-int rs232_inject_output_stall(int port, double seconds) {
-    int code;
-    port_state *p = open_port(port, &code);
-    if (!p) return code;
-    p->stall = clamp_seconds(seconds);
-    return 0;
-}
-
-#endif

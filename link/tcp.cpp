@@ -1,24 +1,15 @@
 /*
- * TCP client connections (see tcp.h). On POSIX systems a connection is a
- * plain non-blocking socket whose readiness a QSocketNotifier reports to the
- * event loop, so the data-ready callback reads straight from the socket
- * into the caller's buffer; waiting is poll() on the socket. Elsewhere (or
- * when KORVEX_TCP_QT is defined) a connection is a QTcpSocket. Moves bytes
- * only; knows nothing of frames and touches no user-interface state.
+ * TCP client connections (see tcp.h). A connection is a plain non-blocking
+ * socket; waiting is poll() on the socket. When the program runs an event
+ * loop, its readiness watcher (support/io_watch.h) runs the data-ready
+ * callback while events are processed, so the callback reads straight from
+ * the socket into the caller's buffer; without one the callback runs from
+ * tcp_dispatch_pending. Plain POSIX, no Qt. Moves bytes only; knows nothing
+ * of frames and touches no user-interface state.
  */
-#include "platform/tcp.h"
+#include "link/tcp.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
-#include <map>
-
-#if defined(__unix__) && !defined(KORVEX_TCP_QT)
-#define KORVEX_TCP_POSIX 1
-#endif
-
-#ifdef KORVEX_TCP_POSIX
-#include <QSocketNotifier>
+#include "support/io_watch.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -26,14 +17,13 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
-#else
-#include <QElapsedTimer>
-#include <QTcpSocket>
-#endif
+
+#include <map>
 
 namespace {
 
@@ -44,14 +34,10 @@ struct connection {
     bool closed_by_peer = false;        // the server closed its side; nothing more will arrive
     bool in_callback = false;           // the callback is running
     int read_in_callback = 0;           // bytes the running callback has read
-#ifdef KORVEX_TCP_POSIX
-    int fd = -1;                         // the socket
-    QSocketNotifier *notifier = nullptr; // reports readiness to the event loop
-#else
-    QTcpSocket *socket = nullptr; // the connection
-    bool in_wait = false;         // tcp_wait_input runs: data-ready is noted, not dispatched
-    bool ready_noted = false;     // data became ready during a wait
-#endif
+    int fd = -1;                        // the socket
+    void *watch = nullptr;              // the event loop's readiness watch; null without an event loop
+    const io_watch_ops *ops = nullptr;  // the watcher that made it
+    bool armed = false;                 // readiness is reported (the watch is enabled)
 };
 
 std::map<unsigned int, connection *> connections;
@@ -82,11 +68,15 @@ bool dispatch_ready(unsigned int handle) {
     return c->read_in_callback > 0;
 }
 
-#ifdef KORVEX_TCP_POSIX
+// Turns the readiness report on or off.
+void set_armed(connection *c, bool on) {
+    c->armed = on;
+    if (c->watch) c->ops->set_enabled(c->watch, on ? 1 : 0);
+}
 
 // Re-arms the readiness report, unless nothing more can arrive.
 void arm(connection *c) {
-    if (c->notifier && !c->closed_by_peer && !c->in_callback) c->notifier->setEnabled(true);
+    if (c->callback && !c->closed_by_peer && !c->in_callback) set_armed(c, true);
 }
 
 void on_ready(unsigned int handle) {
@@ -94,7 +84,7 @@ void on_ready(unsigned int handle) {
     if (!c) return;
     // Off while the callback runs; back on only when it took bytes, so that
     // bytes left in the socket for want of room do not keep waking the loop.
-    c->notifier->setEnabled(false);
+    set_armed(c, false);
     bool took = dispatch_ready(handle);
     c = find(handle);
     if (c && took) arm(c);
@@ -147,7 +137,9 @@ int connect_address(const addrinfo *ai, double deadline) {
     return fd;
 }
 
-#endif
+void on_watch_ready(void *context) {
+    on_ready((unsigned int)(uintptr_t)context);
+}
 
 } // namespace
 
@@ -178,13 +170,10 @@ const char *tcp_error_text(int code) {
     }
 }
 
-#ifdef KORVEX_TCP_POSIX
-
 int tcp_connect(const char *server, int port, tcp_callback_fn callback, void *data, int timeout_ms,
                 unsigned int *handle) {
     if (handle) *handle = 0;
     if (!server || !*server || port < 1 || port > 65535 || timeout_ms < 0 || !handle) return TCP_ERR_ARGUMENT;
-    if (!QCoreApplication::instance()) return TCP_ERR_NO_APPLICATION;
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -205,10 +194,10 @@ int tcp_connect(const char *server, int port, tcp_callback_fn callback, void *da
     c->callback = callback;
     c->data = data;
     c->fd = fd;
-    c->notifier = new QSocketNotifier((qintptr)fd, QSocketNotifier::Read);
     unsigned int h = c->handle;
-    QObject::connect(c->notifier, &QSocketNotifier::activated, [h]() { on_ready(h); });
-    c->notifier->setEnabled(callback != nullptr);
+    c->ops = io_watch_get();
+    if (c->ops) c->watch = c->ops->add(fd, on_watch_ready, (void *)(uintptr_t)h);
+    set_armed(c, callback != nullptr);
     connections[h] = c;
     *handle = h;
     return 0;
@@ -218,11 +207,7 @@ int tcp_disconnect(unsigned int handle) {
     connection *c = find(handle);
     if (!c) return TCP_ERR_HANDLE;
     connections.erase(handle);
-    c->notifier->setEnabled(false);
-    if (c->in_callback)
-        c->notifier->deleteLater(); // its signal is being delivered right now
-    else
-        delete c->notifier;
+    if (c->watch) c->ops->remove(c->watch); // also safe while its report is being delivered
     close(c->fd);
     delete c;
     return 0;
@@ -244,13 +229,13 @@ int tcp_read(unsigned int handle, void *buf, int size, int timeout_ms) {
         }
         if (n == 0) {
             c->closed_by_peer = true;
-            c->notifier->setEnabled(false);
+            set_armed(c, false);
             return TCP_ERR_CLOSED;
         }
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) {
             c->closed_by_peer = true;
-            c->notifier->setEnabled(false);
+            set_armed(c, false);
             return errno == ECONNRESET ? TCP_ERR_CLOSED : TCP_ERR_IO;
         }
         double left = deadline - now_seconds();
@@ -278,7 +263,7 @@ int tcp_write(unsigned int handle, const void *buf, int count, int timeout_ms) {
         if (r < 0 && errno == EINTR) continue;
         if (r > 0 && (pfd.revents & (POLLRDHUP | POLLHUP | POLLERR))) {
             c->closed_by_peer = true;
-            c->notifier->setEnabled(false);
+            set_armed(c, false);
             return TCP_ERR_CLOSED;
         }
         if (done == count) break;
@@ -293,7 +278,7 @@ int tcp_write(unsigned int handle, const void *buf, int count, int timeout_ms) {
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         c->closed_by_peer = true;
-        c->notifier->setEnabled(false);
+        set_armed(c, false);
         return errno == EPIPE || errno == ECONNRESET ? TCP_ERR_CLOSED : TCP_ERR_IO;
     }
     arm(c);
@@ -311,119 +296,11 @@ int tcp_wait_input(unsigned int handle, double max_seconds) {
     return r > 0 ? 1 : 0;
 }
 
-#else // QTcpSocket
-
-namespace {
-
-void on_ready_qt(unsigned int handle) {
+int tcp_dispatch_pending(unsigned int handle) {
     connection *c = find(handle);
-    if (!c) return;
-    if (c->in_wait) {
-        c->ready_noted = true;
-        return;
-    }
-    dispatch_ready(handle);
+    if (!c || c->watch || !c->armed || c->in_callback) return 0;
+    pollfd pfd = {c->fd, POLLIN, 0};
+    if (poll(&pfd, 1, 0) <= 0) return 0;
+    on_ready(handle);
+    return 1;
 }
-
-} // namespace
-
-int tcp_connect(const char *server, int port, tcp_callback_fn callback, void *data, int timeout_ms,
-                unsigned int *handle) {
-    if (handle) *handle = 0;
-    if (!server || !*server || port < 1 || port > 65535 || timeout_ms < 0 || !handle) return TCP_ERR_ARGUMENT;
-    if (!QCoreApplication::instance()) return TCP_ERR_NO_APPLICATION;
-    QTcpSocket *s = new QTcpSocket;
-    s->connectToHost(QString::fromLocal8Bit(server), (quint16)port);
-    if (!s->waitForConnected(timeout_ms)) {
-        QAbstractSocket::SocketError e = s->error();
-        delete s;
-        if (e == QAbstractSocket::HostNotFoundError) return TCP_ERR_HOST;
-        if (e == QAbstractSocket::SocketTimeoutError) return TCP_ERR_TIMEOUT;
-        return TCP_ERR_CONNECT;
-    }
-    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    connection *c = new connection;
-    c->handle = new_handle();
-    c->callback = callback;
-    c->data = data;
-    c->socket = s;
-    unsigned int h = c->handle;
-    QObject::connect(s, &QTcpSocket::readyRead, [h]() { on_ready_qt(h); });
-    QObject::connect(s, &QTcpSocket::disconnected, [h]() {
-        if (connection *k = find(h)) k->closed_by_peer = true;
-    });
-    connections[h] = c;
-    *handle = h;
-    return 0;
-}
-
-int tcp_disconnect(unsigned int handle) {
-    connection *c = find(handle);
-    if (!c) return TCP_ERR_HANDLE;
-    connections.erase(handle);
-    c->socket->disconnect();
-    c->socket->abort();
-    c->socket->deleteLater();
-    delete c;
-    return 0;
-}
-
-int tcp_read(unsigned int handle, void *buf, int size, int timeout_ms) {
-    connection *c = find(handle);
-    if (!c) return TCP_ERR_HANDLE;
-    if (size < 0 || (size > 0 && !buf) || timeout_ms < 0) return TCP_ERR_ARGUMENT;
-    if (size == 0) return 0;
-    if (c->socket->bytesAvailable() == 0) {
-        if (c->closed_by_peer || c->socket->state() != QAbstractSocket::ConnectedState) return TCP_ERR_CLOSED;
-        bool was = c->in_wait;
-        c->in_wait = true;
-        c->socket->waitForReadyRead(timeout_ms);
-        c = find(handle);
-        if (!c) return TCP_ERR_HANDLE;
-        c->in_wait = was;
-        if (c->socket->bytesAvailable() == 0)
-            return c->socket->state() == QAbstractSocket::ConnectedState ? TCP_ERR_TIMEOUT : TCP_ERR_CLOSED;
-    }
-    qint64 n = c->socket->read(static_cast<char *>(buf), size);
-    if (n < 0) return TCP_ERR_IO;
-    c->read_in_callback += (int)n;
-    return (int)n;
-}
-
-int tcp_write(unsigned int handle, const void *buf, int count, int timeout_ms) {
-    connection *c = find(handle);
-    if (!c) return TCP_ERR_HANDLE;
-    if (count < 0 || (count > 0 && !buf) || timeout_ms < 0) return TCP_ERR_ARGUMENT;
-    if (c->closed_by_peer || c->socket->state() != QAbstractSocket::ConnectedState) return TCP_ERR_CLOSED;
-    if (c->socket->write(static_cast<const char *>(buf), count) != count) return TCP_ERR_IO;
-    QElapsedTimer t;
-    t.start();
-    while (c->socket->bytesToWrite() > 0 && t.elapsed() < timeout_ms)
-        if (!c->socket->waitForBytesWritten(timeout_ms - (int)t.elapsed())) break;
-    if (c->socket->bytesToWrite() > 0)
-        return c->socket->state() == QAbstractSocket::ConnectedState ? TCP_ERR_TIMEOUT : TCP_ERR_CLOSED;
-    // Bytes that arrived before are reported again, as the buffer was cleared.
-    if (c->socket->bytesAvailable() > 0)
-        QMetaObject::invokeMethod(
-            c->socket, [h = handle]() { on_ready_qt(h); }, Qt::QueuedConnection);
-    return count;
-}
-
-int tcp_wait_input(unsigned int handle, double max_seconds) {
-    connection *c = find(handle);
-    if (!c) return TCP_ERR_HANDLE;
-    if (c->socket->bytesAvailable() > 0) return 1;
-    if (c->closed_by_peer || c->socket->state() != QAbstractSocket::ConnectedState) return TCP_ERR_CLOSED;
-    c->in_wait = true;
-    c->ready_noted = false;
-    c->socket->waitForReadyRead((int)(max_seconds * 1000.0 + 0.5));
-    c = find(handle);
-    if (!c) return TCP_ERR_HANDLE;
-    c->in_wait = false;
-    if (c->ready_noted) // hand the noted readiness to the next event processing
-        QMetaObject::invokeMethod(
-            c->socket, [h = handle]() { on_ready_qt(h); }, Qt::QueuedConnection);
-    return c->socket->bytesAvailable() > 0 ? 1 : 0;
-}
-
-#endif

@@ -3,7 +3,7 @@
  * directory, path joining and splitting, file tests. Standard C++ and POSIX
  * (or Win32) only; no user interface.
  */
-#include "sys.h"
+#include "support/sys.h"
 
 #include <chrono>
 #include <cstdio>

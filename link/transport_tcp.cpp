@@ -1,0 +1,47 @@
+/*
+ * The TCP operations of the byte transport (transport.h) over the TCP
+ * client (tcp.h). Received bytes reach the buffer through the data-ready
+ * callback of serial_com.cpp, which runs while the event loop processes
+ * events (or, without an event loop, from here). Bytes only.
+ */
+#include "link/transport.h"
+
+#include "link/link_hooks.h"
+#include "link/serial_com.h"
+#include "link/tcp.h"
+
+#include <stdio.h>
+
+namespace {
+
+int tcp_send(connect_data *link, const uint8_t *bytes, int count) {
+    int written = tcp_write(link->tcp_handle, bytes, count, LINK_TCP_WRITE_TIMEOUT);
+    if (written == count) return 0;
+    int code = written < 0 ? written : TCP_ERR_TIMEOUT;
+    link->status = 0;
+    link->unit_id[0] = 0;
+    snprintf(link->status_text, sizeof link->status_text, "%s", tcp_error_text(code));
+    return code;
+}
+
+int tcp_output_pending(connect_data *) {
+    return 0;
+}
+
+int tcp_receive(connect_data *link, exch_buffer *, int, int events_processed) {
+    if (!events_processed)
+        link_process_events();              // the data-ready callback appends while events are processed
+    tcp_dispatch_pending(link->tcp_handle); // a connection no event loop watches
+    return 0;
+}
+
+int tcp_wait_input_op(connect_data *link, double max_seconds) {
+    return tcp_wait_input(link->tcp_handle, max_seconds);
+}
+
+void tcp_wait_output(connect_data *, double) {}
+
+} // namespace
+
+const link_transport link_transport_tcp = {tcp_send, tcp_output_pending, tcp_receive, tcp_wait_input_op,
+                                           tcp_wait_output};
