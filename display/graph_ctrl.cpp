@@ -8,8 +8,8 @@
  */
 #include "display/graph_ctrl.h"
 
-#include "app/main.h"
-#include "app/userif.h"
+#include "panels/app_state.h"
+#include "panels/userif.h"
 #include "osci/osci1_ctrl.h"
 #include "platform/ui.h"
 

@@ -4,8 +4,8 @@
  */
 #include "linearisation/tab9_ctrl.h"
 
-#include "app/main.h"
-#include "app/userif.h"
+#include "panels/app_state.h"
+#include "panels/userif.h"
 #include "platform/ui.h"
 #include "support/inifile.h"
 

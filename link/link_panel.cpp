@@ -4,8 +4,8 @@
  */
 #include "link/link_panel.h"
 
-#include "app/main.h"
-#include "app/userif.h"
+#include "panels/app_state.h"
+#include "panels/userif.h"
 #include "link/link_hooks.h"
 #include "link/result_codes.h"
 #include "link/serial_com.h"

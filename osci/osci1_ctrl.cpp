@@ -6,8 +6,8 @@
  */
 #include "osci/osci1_ctrl.h"
 
-#include "app/main.h"
-#include "app/userif.h"
+#include "panels/app_state.h"
+#include "panels/userif.h"
 #include "platform/ui.h"
 
 int osci_mode = 0;

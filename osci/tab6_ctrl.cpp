@@ -4,8 +4,8 @@
  */
 #include "osci/tab6_ctrl.h"
 
-#include "app/main.h"
-#include "app/userif.h"
+#include "panels/app_state.h"
+#include "panels/userif.h"
 #include "platform/ui.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include <initializer_list>
 
 #include "anaout/anaout_para.h"
-#include "app/main.h"
-#include "app/userif.h"
+#include "panels/app_state.h"
+#include "panels/userif.h"
 #include "link/exchange.h"
 #include "link/result_codes.h"
 #include "link/serial_com.h"

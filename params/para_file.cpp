@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/main.h"
+#include "panels/app_state.h"
 #include "params/conditions.h"
 #include "platform/ui.h"
 

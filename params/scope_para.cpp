@@ -12,8 +12,8 @@
 
 #include <strings.h>
 
-#include "app/main.h"
-#include "app/userif.h"
+#include "panels/app_state.h"
+#include "panels/userif.h"
 #include "linearisation/linear_files.h"
 #include "link/serial_com.h"
 #include "link/tab1_ctrl.h"

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "app/main.h"
-#include "app/userif.h"
+#include "panels/app_state.h"
+#include "panels/userif.h"
 #include "display/gui_update.h"
 #include "params/settings_panels.h"
 #include "platform/ui.h"

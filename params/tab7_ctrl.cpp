@@ -5,8 +5,8 @@
  */
 #include "params/tab7_ctrl.h"
 
-#include "app/main.h"
-#include "app/userif.h"
+#include "panels/app_state.h"
+#include "panels/userif.h"
 #include "params/settings_panels.h"
 #include "params/tab2_ctrl.h"
 #include "platform/ui.h"

@@ -6,8 +6,8 @@
  */
 #include "recorder/tab5_ctrl.h"
 
-#include "app/main.h"
-#include "app/userif.h"
+#include "panels/app_state.h"
+#include "panels/userif.h"
 #include "platform/ui.h"
 
 #include <cstdio>

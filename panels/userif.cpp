@@ -5,7 +5,7 @@
  * test checks UserIF.uir against these tables; nothing else reads them at
  * run time except the two tab7 lists.
  */
-#include "app/userif.h"
+#include "panels/userif.h"
 #include "platform/ui_types.h"
 
 const uir_panel_ref uir_panels[] = {

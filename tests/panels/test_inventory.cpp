@@ -8,7 +8,7 @@
  *
  * Reads UserIF.uir beside the test programs; runs offscreen.
  */
-#include "app/userif.h"
+#include "panels/userif.h"
 #include "platform/ui.h"
 #include "support/inifile.h"
 
