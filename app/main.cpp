@@ -18,7 +18,7 @@
 #include "link/tab1_ctrl.h"
 #include "linearisation/tab9_ctrl.h"
 #include "osci/osci1_ctrl.h"
-#include "params/conditions.h"
+#include "params/conditions_list.h"
 #include "params/para_block.h"
 #include "params/para_exchange.h"
 #include "params/scope_para.h"

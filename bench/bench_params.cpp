@@ -24,7 +24,7 @@
 #include "app/main.h"
 #include "app/userif.h"
 #include "display/gui_update.h"
-#include "params/para_file.h"
+#include "params/para_file_dialog.h"
 #include "platform/ui.h"
 
 namespace {

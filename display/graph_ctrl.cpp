@@ -102,29 +102,6 @@ const trace_style *stc_trace_style(int trace) {
     return trace >= 1 && trace <= 24 ? &styles[trace - 1] : nullptr;
 }
 
-int stc_trace_visible(const trace_data *t, int trace) {
-    const int *ch = trace <= 12 ? &t->a_raw : &t->b_raw; // a_raw .. a_result, then b_raw .. b_result
-    switch ((trace - 1) % 12) {
-    case 0:
-        return ch[0] != 0; // raw
-    case 1:
-        return ch[1] != 0; // max raw
-    case 2:
-    case 3:
-        return ch[2] != 0; // evaluated value and auxiliary word 1
-    case 4:
-        return 0; // auxiliary word 2 is never shown
-    case 5:
-        return ch[3] != 0; // minimum
-    case 6:
-        return ch[4] != 0; // maximum
-    case 7:
-        return ch[5] != 0; // counter
-    default:
-        return ch[6] != 0; // result, reference and the tolerance band
-    }
-}
-
 void configure_STC(const trace_data *t) {
     ui_strip_set_trace_count(graph1, GRAPH1_STRIPCHART, 24);
     ui_strip_set_points_per_screen(graph1, GRAPH1_STRIPCHART, (t->stc_hzoom >> 3) + 1);

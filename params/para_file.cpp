@@ -1,8 +1,8 @@
 /*
  * Parameter files: the 100 sections of a parameter block in a settings
- * document, the file dialog and the failure popups around them. Changes
- * only the block and document it is given, the file-path globals below and
- * the progress display of the numerics panel.
+ * document, in both directions. Pure: changes only the block and document
+ * it is given; the file dialog, the popups and the progress display are
+ * para_file_dialog.cpp's.
  */
 #include "params/para_file.h"
 
@@ -10,18 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "panels/app_state.h"
 #include "params/conditions.h"
-#include "platform/ui.h"
-
-char last_directory[SYS_MAX_PATH] = "";
-char work_dirname[SYS_MAX_PATH] = "";
-char para_pathname[SYS_MAX_PATH] = "";
 
 namespace {
-
-/* Progress display of the numerics panel (0..100). */
-const int progress_control = 34;
 
 /* Section kinds: which keys a section holds. */
 enum {
@@ -216,11 +207,6 @@ int cond_kind(int section_kind) {
     return section_kind == SK_E ? COND_EVENT : section_kind == SK_S ? COND_COMBINED : COND_COMBINED_R2;
 }
 
-void show_progress(int sections_done) {
-    int value = 99 - sections_done;
-    if (graph1 > 0) ui_set_double(graph1, progress_control, value < 0 ? 0.0 : value);
-}
-
 int put_section(ini_doc *doc, const para_section &s, const para_block *block, const para_block *max,
                 const para_block *min) {
     int scale = s.offset == scan_offset ? 60 : 1;
@@ -300,25 +286,6 @@ void get_section(ini_doc *doc, const para_section &s, para_block *block) {
     }
 }
 
-/* Shows the file dialog; on a choice stores the path in para_pathname and
- * its drive and directory in last_directory and work_dirname. */
-int choose_file(int button) {
-    char path[SYS_MAX_PATH] = "";
-    int rc = ui_file_select_popup(last_directory, "*.ini", "*.ini", "KORVEX-MX4 Parameter File", button, 1,
-                                  button == UI_FILE_SAVE ? 1 : 0, path, sizeof path);
-    if (rc < 1 || path[0] == '\0') return PARA_FILE_CANCELLED;
-    std::memcpy(para_pathname, path, sizeof path);
-    char drive[SYS_MAX_PATH] = "", dir[SYS_MAX_PATH] = "";
-    sys_split_path(path, drive, sizeof drive, dir, sizeof dir, nullptr, 0);
-    size_t drive_len = std::strlen(drive), dir_len = std::strlen(dir);
-    if (drive_len + dir_len < sizeof last_directory) {
-        std::memcpy(last_directory, drive, drive_len);
-        std::memcpy(last_directory + drive_len, dir, dir_len + 1);
-        std::memcpy(work_dirname, last_directory, sizeof work_dirname);
-    }
-    return PARA_FILE_OK;
-}
-
 } // namespace
 
 const char *para_file_strerror(int code) {
@@ -340,57 +307,29 @@ const char *para_file_strerror(int code) {
     }
 }
 
-int parameter_save2file(ini_doc *doc, const para_block *block, const para_block *max, const para_block *min) {
-    ini_doc *own = nullptr;
-    if (!doc) {
-        int rc = choose_file(UI_FILE_SAVE);
-        if (rc < 0) return rc;
-        own = ini_new(0);
-        if (!own) return PARA_FILE_NO_MEMORY;
-        doc = own;
-    }
+int para_doc_save(ini_doc *doc, const para_block *block, const para_block *max, const para_block *min,
+                  para_progress_fn progress) {
     int rc = PARA_FILE_OK;
     for (int i = 0; i < PARA_FILE_SECTIONS && rc == PARA_FILE_OK; i++) {
         rc = put_section(doc, sections[i], block, max, min);
-        show_progress(i);
-    }
-    if (own) {
-        if (rc == PARA_FILE_OK && ini_write_to_file(own, para_pathname) < 0) rc = PARA_FILE_WRITE_FAILED;
-        ini_dispose(own);
+        if (progress) progress(i);
     }
     return rc;
 }
 
-int parameter_file2para(ini_doc *doc, para_block *block) {
-    ini_doc *own = nullptr;
-    if (!doc) {
-        int rc = choose_file(UI_FILE_LOAD);
-        if (rc < 0) return rc;
-        own = ini_new(0);
-        if (!own) return PARA_FILE_NO_MEMORY;
-        if (ini_read_from_file(own, para_pathname) < 0) {
-            ini_dispose(own);
-            ui_message_popup("Error", "Error while reading ini-file");
-            return PARA_FILE_UNREADABLE;
-        }
-        doc = own;
-    }
+int para_doc_has_parameters(ini_doc *doc) {
+    for (int i = 0; i < PARA_FILE_SECTIONS; i++)
+        if (ini_section_exists(doc, sections[i].name) == 1) return 1;
+    return 0;
+}
+
+int para_doc_load(ini_doc *doc, para_block *block, para_progress_fn progress) {
     /* A document without a single parameter section would only clear the
      * conditions: refuse it and keep the block. */
-    bool any = false;
-    for (int i = 0; i < PARA_FILE_SECTIONS && !any; i++)
-        any = ini_section_exists(doc, sections[i].name) == 1;
-    if (!any) {
-        if (own) {
-            ini_dispose(own);
-            ui_message_popup("Error", "No parameter data in ini-file");
-        }
-        return PARA_FILE_NOT_PARAMETERS;
-    }
+    if (!para_doc_has_parameters(doc)) return PARA_FILE_NOT_PARAMETERS;
     for (int i = 0; i < PARA_FILE_SECTIONS; i++) {
         get_section(doc, sections[i], block);
-        show_progress(i);
+        if (progress) progress(i);
     }
-    ini_dispose(own);
     return PARA_FILE_OK;
 }

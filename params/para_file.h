@@ -1,18 +1,15 @@
 /*
  * Parameter files: a parameter block as 100 named sections of a settings
- * document, written to and read from the user's parameter files, the
- * basic-parameter file and the scope settings file. Also owns the file-path
- * globals of the parameter file dialog.
- *
- * Touches the block it is given, the document it is given (or the file the
- * user picks), the progress display of the numerics panel and the error
- * popup. Checks no value against the limits; the unit does that.
+ * document, the form of the user's parameter files, the basic-parameter
+ * file and the scope settings file. Pure: touches only the block and the
+ * document it is given; the file dialog, the error popups and the progress
+ * display are para_file_dialog.h's. Checks no value against the limits; the
+ * unit does that.
  */
 #ifndef KORVEX_PARAMS_PARA_FILE_H
 #define KORVEX_PARAMS_PARA_FILE_H
 
 #include "params/para_block.h"
-#include "platform/sys.h"
 #include "support/inifile.h"
 
 /* Number of sections of a parameter file. */
@@ -31,45 +28,29 @@ enum {
 /* Text for a result code ("Done.", "Could not write the file.", ...). */
 const char *para_file_strerror(int code);
 
-/* Directory last used in a file dialog (drive and directory, with a
- * trailing separator); the scope settings file keeps it between runs. */
-extern char last_directory[SYS_MAX_PATH];
-/* Directory of the last parameter file chosen. */
-extern char work_dirname[SYS_MAX_PATH];
-/* Path of the last parameter file chosen. */
-extern char para_pathname[SYS_MAX_PATH];
+/* Told the number of sections done (0..99) after each section. */
+typedef void (*para_progress_fn)(int sections_done);
 
 /* Puts the block's 100 sections into doc in file order: values as signed
  * decimal integers (the scan interval divided by 60, in us), booleans as
  * True/False, conditions as their bit keys; "Max. value" from max and
- * "Min. value" from min for each limit block that is not null.
- *
- * With doc null: asks for a file (save dialog in last_directory), remembers
- * its directory in last_directory and work_dirname, builds a new unsorted
- * document, writes it to para_pathname and disposes of it.
- *
- * The progress display of the numerics panel counts down from 99 to 0.
- * Returns PARA_FILE_OK, PARA_FILE_CANCELLED, PARA_FILE_WRITE_FAILED (the
- * target file is left as it was) or PARA_FILE_NO_MEMORY. */
-int parameter_save2file(ini_doc *doc, const para_block *block, const para_block *max, const para_block *min);
+ * "Min. value" from min for each limit block that is not null. progress
+ * may be null. Returns PARA_FILE_OK or PARA_FILE_NO_MEMORY. */
+int para_doc_save(ini_doc *doc, const para_block *block, const para_block *max, const para_block *min,
+                  para_progress_fn progress);
+
+/* 1 when doc holds at least one of the parameter sections, else 0. */
+int para_doc_has_parameters(ini_doc *doc);
 
 /* Reads the 100 sections from doc into block. A field changes only when its
  * key is present and converts: 16-bit fields take the low 16 bits of the
  * value, the teach values and analog offsets all 32 bits, the scan interval
  * the value times 60 (low 16 bits), booleans 1 or 0. Condition sections are
  * read whole, so a missing condition section clears that condition. Limit
- * and option keys are not read.
- *
- * With doc null: asks for a file (load dialog), remembers its directory,
- * reads it into a new document and disposes of it at the end. A file that
- * cannot be read shows "Error" / "Error while reading ini-file".
- *
- * A document without any of the parameter sections is not a parameter set:
- * it changes nothing and yields PARA_FILE_NOT_PARAMETERS (with the same
- * popup when the file was chosen here).
- * Returns PARA_FILE_OK, PARA_FILE_CANCELLED, PARA_FILE_UNREADABLE,
- * PARA_FILE_NOT_PARAMETERS or PARA_FILE_NO_MEMORY; the block is unchanged
- * on every failure. */
-int parameter_file2para(ini_doc *doc, para_block *block);
+ * and option keys are not read. A document without any of the parameter
+ * sections is not a parameter set: it changes nothing and yields
+ * PARA_FILE_NOT_PARAMETERS. progress may be null. Returns PARA_FILE_OK or
+ * PARA_FILE_NOT_PARAMETERS. */
+int para_doc_load(ini_doc *doc, para_block *block, para_progress_fn progress);
 
 #endif

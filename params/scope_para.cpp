@@ -18,7 +18,7 @@
 #include "link/serial_com.h"
 #include "link/tab1_ctrl.h"
 #include "params/para_exchange.h"
-#include "params/para_file.h"
+#include "params/para_file_dialog.h"
 #include "platform/ui.h"
 #include "support/inifile.h"
 

@@ -18,7 +18,7 @@
 #include "link/result_codes.h"
 #include "link/serial_com.h"
 #include "osci/tab6_ctrl.h"
-#include "params/conditions.h"
+#include "params/conditions_list.h"
 #include "params/para_exchange.h"
 #include "params/settings_panels.h"
 #include "platform/ui.h"

@@ -17,7 +17,7 @@
 #include "link/tab1_ctrl.h"
 #include "linearisation/linear_files.h"
 #include "osci/osci1_ctrl.h"
-#include "params/para_file.h"
+#include "params/para_file_dialog.h"
 #include "params/settings_panels.h"
 #include "platform/sys.h"
 #include "platform/ui.h"

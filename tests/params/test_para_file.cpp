@@ -1,158 +1,17 @@
 /*
- * Parameter files: the round trip of a block with every field distinct,
- * the exact bytes of the first sections, limit keys, the conversions and
- * what reading does with missing or bad entries, and the file dialog with
- * its failure handling.
+ * Parameter files in their document form: the round trip of a block with
+ * every field distinct, the exact bytes of the first sections, limit keys,
+ * the conversions and what reading does with missing or bad entries. Pure:
+ * no panel, no Qt.
  */
 #include "params/para_file.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
-
-#include "app/main.h"
 #include "params/conditions.h"
-#include "tests/params/params_fixture.h"
-
-namespace fs = std::filesystem;
+#include "tests/params/para_file_helpers.h"
 
 namespace {
-
-std::string slurp(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-struct doc_holder {
-    ini_doc *doc = ini_new(0);
-    ~doc_holder() { ini_dispose(doc); }
-};
-
-fs::path scratch_dir() {
-    fs::path dir = fs::temp_directory_path() / ("korvex_params_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
-}
-
-/* What the file form carries of each field, from the field's meaning. */
-const std::set<std::string> boolean_fields = {"normalisation_a",    "normalisation_b",   "linearisation_a",
-                                              "linearisation_b",    "dirt_output",       "timer_mode_a",
-                                              "timer_mode_b",       "derivation_a",      "derivation_b",
-                                              "iir_use_filtered_a", "iir_use_filtered_b"};
-const std::set<std::string> not_in_file = {"qdx_word", "reserved_212", "reserved_448", "reserved_454"};
-const std::set<std::string> combined_without_r2 = {"eval_cond_a", "eval_cond_b", "norm_cond"};
-
-void set16(para_block *b, int offset, uint16_t v) {
-    std::memcpy(reinterpret_cast<char *>(b) + offset, &v, 2);
-}
-void set32(para_block *b, int offset, int32_t v) {
-    std::memcpy(reinterpret_cast<char *>(b) + offset, &v, 4);
-}
-
-/* A block in which every field that a file carries holds its own value,
- * within what the file form can hold: booleans 0/1 (alternating, starting
- * with `flag`), the scan interval a multiple of 60, condition bits only in
- * the registers the section keeps. `seed` shifts every value. */
-para_block distinct_block(int seed, int flag) {
-    para_block b;
-    std::memset(&b, 0, sizeof b);
-    int n = 0;
-    for (int f = 0; f < para_field_count; f++) {
-        const para_field &field = para_fields[f];
-        std::string name = field.name;
-        n++;
-        if (field.kind == PF_S32) {
-            set32(&b, field.offset, (seed + n) * 65536 * ((n % 2) ? 1 : -1) + n);
-        } else if (field.kind == PF_EVENT_COND) {
-            set16(&b, field.offset, static_cast<uint16_t>((seed + n) & 0xFF));
-            set16(&b, field.offset + 2, static_cast<uint16_t>((seed + 3 * n) & 0xFF));
-        } else if (field.kind == PF_COMB_COND) {
-            bool r2 = !combined_without_r2.count(name);
-            uint16_t w[7] = {static_cast<uint16_t>((seed + n) & 0xFF),
-                             static_cast<uint16_t>((seed + 2 * n) & 0xFF),
-                             static_cast<uint16_t>(r2 ? (seed + 5 * n) & 0x3FF : 0),
-                             static_cast<uint16_t>((seed + 3 * n) & 0xFF),
-                             static_cast<uint16_t>((seed + 4 * n) & 0xFF),
-                             static_cast<uint16_t>(r2 ? (seed + 7 * n) & 0x3FF : 0),
-                             static_cast<uint16_t>((seed + n) % 4)};
-            std::memcpy(reinterpret_cast<char *>(&b) + field.offset, w, sizeof w);
-        } else if (boolean_fields.count(name)) {
-            set16(&b, field.offset, static_cast<uint16_t>((n + flag) % 2));
-        } else if (name == "scan_interval") {
-            set16(&b, field.offset, static_cast<uint16_t>(60 * (seed + 100)));
-        } else {
-            set16(&b, field.offset,
-                  static_cast<uint16_t>(static_cast<int16_t>((n % 2 ? 1 : -1) * (seed * 7 + n * 13))));
-        }
-    }
-    return b;
-}
-
-/* Field-by-field comparison with the field's name in the message. */
-void expect_same_fields(const para_block &got, const para_block &want) {
-    for (int f = 0; f < para_field_count; f++) {
-        const para_field &field = para_fields[f];
-        const unsigned char *g = reinterpret_cast<const unsigned char *>(&got) + field.offset;
-        const unsigned char *w = reinterpret_cast<const unsigned char *>(&want) + field.offset;
-        EXPECT_EQ(std::vector<unsigned char>(g, g + field.size),
-                  std::vector<unsigned char>(w, w + field.size))
-            << "field " << field.name;
-    }
-}
-
-/* What a block read from a file holds: the written fields, and where the
- * file carries nothing the target's previous content. */
-para_block expected_after_read(const para_block &written, const para_block &previous) {
-    para_block want = written;
-    for (int f = 0; f < para_field_count; f++) {
-        if (!not_in_file.count(para_fields[f].name)) continue;
-        std::memcpy(reinterpret_cast<char *>(&want) + para_fields[f].offset,
-                    reinterpret_cast<const char *>(&previous) + para_fields[f].offset, para_fields[f].size);
-    }
-    return want;
-}
-
-void clear_conditions(para_block &b) {
-    for (const para_field *f = para_fields; f < para_fields + para_field_count; f++)
-        if (f->kind == PF_EVENT_COND || f->kind == PF_COMB_COND)
-            std::memset(reinterpret_cast<char *>(&b) + f->offset, 0, f->size);
-}
-
-/* Puts bits into the condition words that a file does not carry (register 2
- * of event conditions and of the evaluation and normalisation conditions),
- * so that a read must clear them. */
-void dirty_unfiled_words(para_block &b) {
-    for (const para_field *f = para_fields; f < para_fields + para_field_count; f++) {
-        uint16_t *w = reinterpret_cast<uint16_t *>(reinterpret_cast<char *>(&b) + f->offset);
-        if (f->kind == PF_EVENT_COND) w[2] = 0x0155;
-        if (f->kind == PF_COMB_COND && combined_without_r2.count(f->name)) w[2] = w[5] = 0x02AA;
-    }
-}
-
-std::vector<std::string> section_names(ini_doc *doc) {
-    std::vector<std::string> out;
-    char name[128];
-    for (int s = 1; s <= ini_section_count(doc); s++) {
-        ini_section_name(doc, s, name, sizeof name);
-        out.push_back(name);
-    }
-    return out;
-}
-
-int count_sections_with_key(ini_doc *doc, const char *key) {
-    int n = 0, value = 0;
-    for (const std::string &s : section_names(doc))
-        n += ini_get_int(doc, s.c_str(), key, &value) > 0;
-    return n;
-}
 
 /* ---- round trip ---- */
 
@@ -167,7 +26,7 @@ TEST(ParaFile, RoundTripThroughAFileWithAndWithoutLimits) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.limit_sections);
         doc_holder d;
-        ASSERT_EQ(parameter_save2file(d.doc, &source, c.max, c.min), PARA_FILE_OK);
+        ASSERT_EQ(para_doc_save(d.doc, &source, c.max, c.min, nullptr), PARA_FILE_OK);
         EXPECT_EQ(count_sections_with_key(d.doc, "Max. value"), c.limit_sections);
         EXPECT_EQ(count_sections_with_key(d.doc, "Min. value"), c.min ? c.limit_sections : 0);
         fs::path file = dir / "roundtrip.ini";
@@ -179,7 +38,7 @@ TEST(ParaFile, RoundTripThroughAFileWithAndWithoutLimits) {
         para_block target = distinct_block(53, 0); /* every field different from source */
         dirty_unfiled_words(target);
         const para_block previous = target;
-        ASSERT_EQ(parameter_file2para(back.doc, &target), PARA_FILE_OK);
+        ASSERT_EQ(para_doc_load(back.doc, &target, nullptr), PARA_FILE_OK);
         expect_same_fields(target, expected_after_read(source, previous));
     }
     fs::remove_all(dir);
@@ -197,7 +56,7 @@ TEST(ParaFile, LimitKeysHoldTheLimitFieldsWithTheSameConversion) {
     max.averaging_a = 99;
     max.eval_mode_a = 21;
     doc_holder d;
-    parameter_save2file(d.doc, &block, &max, &min);
+    para_doc_save(d.doc, &block, &max, &min, nullptr);
     struct {
         const char *section, *key;
         int rc;
@@ -229,7 +88,7 @@ TEST(ParaFile, SectionsInFileOrderAndFilterKeysA1BeforeA2) {
     block.iir_s0_a2_a = 222; /* word 61 */
     block.iir_s0_a1_a = 111; /* word 62 */
     doc_holder d;
-    parameter_save2file(d.doc, &block, nullptr, nullptr);
+    para_doc_save(d.doc, &block, nullptr, nullptr, nullptr);
     std::vector<std::string> names = section_names(d.doc);
     ASSERT_EQ(names.size(), 100u);
     struct {
@@ -346,7 +205,7 @@ TEST(ParaFile, FirstSectionsAndScanrateAreWrittenByteForByte) {
     fs::path dir = scratch_dir();
     fs::path file = dir / "fixture.ini";
     doc_holder d;
-    ASSERT_EQ(parameter_save2file(d.doc, &block, &max, &min), PARA_FILE_OK);
+    ASSERT_EQ(para_doc_save(d.doc, &block, &max, &min, nullptr), PARA_FILE_OK);
     ASSERT_EQ(ini_write_to_file(d.doc, file.c_str()), 0);
     std::string bytes = slurp(file);
     EXPECT_EQ(bytes.substr(0, expected.size()), expected);
@@ -365,7 +224,7 @@ class ParaFileRead : public ::testing::Test {
     int read(const std::string &text, para_block &block) {
         doc_holder d;
         EXPECT_EQ(ini_read_from_memory(d.doc, text.data(), text.size()), 0);
-        return parameter_file2para(d.doc, &block);
+        return para_doc_load(d.doc, &block, nullptr);
     }
 };
 
@@ -435,111 +294,6 @@ TEST_F(ParaFileRead, DocumentWithoutParameterSectionsChangesNothing) {
         EXPECT_EQ(read(text, block), PARA_FILE_NOT_PARAMETERS);
         expect_same_fields(block, start);
     }
-}
-
-/* ---- the file dialog and its failures ---- */
-
-class ParaFileDialog : public params_panel_test {
-  protected:
-    fs::path dir;
-    void SetUp() override {
-        params_panel_test::SetUp();
-        dir = scratch_dir();
-        graph1 = panel; /* the progress display lives on this panel as control 34 */
-        std::strcpy(last_directory, "");
-    }
-    void TearDown() override {
-        graph1 = 0;
-        fs::remove_all(dir);
-        params_panel_test::TearDown();
-    }
-    int message_popups() {
-        int n = 0, kind = 0;
-        char title[64], text[128];
-        for (int i = 0; i < ui_popup_log_count(); i++)
-            if (ui_popup_log_entry(i, &kind, title, sizeof title, text, sizeof text) == 0 &&
-                kind == UI_POPUP_MESSAGE)
-                n++;
-        return n;
-    }
-    std::string last_popup() {
-        int n = ui_popup_log_count(), kind = 0;
-        char title[64] = "", text[128] = "";
-        if (n > 0) ui_popup_log_entry(n - 1, &kind, title, sizeof title, text, sizeof text);
-        return std::string(title) + " / " + text;
-    }
-};
-
-TEST_F(ParaFileDialog, SaveThenLoadThroughTheDialog) {
-    const para_block source = distinct_block(17, 1);
-    fs::path file = dir / "set.ini";
-    ui_set_double(panel, PROGRESS, 100.0);
-    ui_script_file(file.c_str());
-    ASSERT_EQ(parameter_save2file(nullptr, &source, nullptr, nullptr), PARA_FILE_OK);
-    EXPECT_TRUE(fs::exists(file));
-    EXPECT_STREQ(para_pathname, file.c_str());
-    EXPECT_EQ(std::string(last_directory), dir.string() + "/");
-    EXPECT_STREQ(work_dirname, last_directory);
-    double progress = -1;
-    ui_get_double(panel, PROGRESS, &progress);
-    EXPECT_EQ(progress, 0.0);
-    EXPECT_EQ(slurp(file).find("Max. value"), std::string::npos);
-
-    para_block target = distinct_block(29, 0);
-    const para_block previous = target;
-    ui_set_double(panel, PROGRESS, 100.0);
-    ui_script_file(file.c_str());
-    ASSERT_EQ(parameter_file2para(nullptr, &target), PARA_FILE_OK);
-    expect_same_fields(target, expected_after_read(source, previous));
-    ui_get_double(panel, PROGRESS, &progress);
-    EXPECT_EQ(progress, 0.0);
-}
-
-TEST_F(ParaFileDialog, CancelChangesNothing) {
-    std::strcpy(para_pathname, "/previous/choice.ini");
-    std::strcpy(last_directory, "/previous/");
-    para_block block = distinct_block(1, 0);
-    const para_block start = block;
-    ui_script_file(nullptr);
-    EXPECT_EQ(parameter_save2file(nullptr, &block, nullptr, nullptr), PARA_FILE_CANCELLED);
-    ui_script_file(nullptr);
-    EXPECT_EQ(parameter_file2para(nullptr, &block), PARA_FILE_CANCELLED);
-    expect_same_fields(block, start);
-    EXPECT_STREQ(para_pathname, "/previous/choice.ini");
-    EXPECT_STREQ(last_directory, "/previous/");
-    EXPECT_EQ(message_popups(), 0);
-}
-
-TEST_F(ParaFileDialog, UnreadableFileShowsTheErrorAndKeepsTheBlock) {
-    para_block block = distinct_block(2, 1);
-    const para_block start = block;
-    ui_script_file((dir / "missing.ini").c_str());
-    ui_script_message();
-    EXPECT_EQ(parameter_file2para(nullptr, &block), PARA_FILE_UNREADABLE);
-    EXPECT_EQ(last_popup(), "Error / Error while reading ini-file");
-    expect_same_fields(block, start);
-}
-
-TEST_F(ParaFileDialog, FileWithoutParametersShowsAnErrorAndKeepsTheBlock) {
-    fs::path file = dir / "other.ini";
-    std::ofstream(file, std::ios::binary) << "[Something else]\r\nValue = 1\r\n";
-    para_block block = distinct_block(4, 1);
-    const para_block start = block;
-    ui_script_file(file.c_str());
-    ui_script_message();
-    EXPECT_EQ(parameter_file2para(nullptr, &block), PARA_FILE_NOT_PARAMETERS);
-    EXPECT_EQ(last_popup(), "Error / No parameter data in ini-file");
-    expect_same_fields(block, start);
-}
-
-/* A save that cannot be written must not be reported as done. */
-TEST_F(ParaFileDialog, FailedWriteIsReportedAsFailure) {
-    para_block block = distinct_block(6, 0);
-    fs::path file = dir / "no" / "such" / "folder" / "set.ini";
-    ui_script_file(file.c_str());
-    EXPECT_EQ(parameter_save2file(nullptr, &block, nullptr, nullptr), PARA_FILE_WRITE_FAILED);
-    EXPECT_FALSE(fs::exists(file));
-    EXPECT_STREQ(para_file_strerror(PARA_FILE_WRITE_FAILED), "Error while writing ini-file");
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 #include "linearisation/linear_files.h"
 #include "link/tab1_ctrl.h"
 #include "params/para_exchange.h"
-#include "params/para_file.h"
+#include "params/para_file_dialog.h"
 #include "params/scope_para.h"
 #include "platform/ui.h"
 #include "support/inifile.h"
