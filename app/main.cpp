@@ -234,7 +234,7 @@ int CC_CBTN_STOP(int panel, int control, int event, int, int) {
     if (panel == mpanel && control == MPANEL_STOP) {
         set_rec_buttons(0, recorder);
         acquisition_buttons_idle();
-        show_status_line("Stopped.");
+        show_status_line(link_summary_text(LINK_STOP));
         progress_reset();
         run = 0;
         stop_pressed = 1;
@@ -324,115 +324,179 @@ void run_direct_order(const char *text, int order, int argument) {
 
 } // namespace
 
+namespace {
+
+/* What the acquisition loop keeps from pass to pass. */
+struct run_state {
+    uint16_t words[LIVE_WORDS]; // the record of the last frame
+    double rate_start;          // start of the current frame-rate interval, sys_timer seconds
+    int frames;                 // frames polled in that interval
+    int activity;               // activity display step 0..99
+    int autosend_frames;        // autosend frames received since the loop started
+    bool restart_rate;          // the pass did something slow: start a new rate interval
+};
+
+/* A handler of one link result: does what the result asks for and returns
+ * the next value of run (0 ends the loop). */
+using run_handler = int (*)(run_state &st, int result);
+
+/* A polled record: shown, counted for the frame rate, passed to the recorder. */
+int on_polled_frame(run_state &st, int) {
+    npoints++;
+    live_data_from_words(&rawdata, st.words);
+    update_DATA(&rawdata, &traces);
+    st.frames++;
+    double now = sys_timer();
+    if (now - st.rate_start > 2.0) {
+        std::snprintf(str_data, sizeof str_data, "Reading %f frames per second.", st.frames / 2.0);
+        st.frames = 0;
+        st.rate_start = now;
+    } else {
+        st.activity = (st.activity + 1) % 100;
+    }
+    show_status_line(str_data);
+    ui_set_double(graph1, GRAPH1_PROGRESS, 100.0 - st.activity);
+    rec_after_poll();
+    return 1;
+}
+
+/* An autosend record: shown and counted; the loop keeps waiting for the next. */
+int on_autosend_frame(run_state &st, int) {
+    npoints++;
+    st.autosend_frames++;
+    live_data_from_words(&rawdata, st.words);
+    update_DATA(&rawdata, &traces);
+    std::snprintf(str_data, sizeof str_data, "%i autosend frames received.", st.autosend_frames);
+    show_status_line(str_data);
+    ui_set_double(graph1, GRAPH1_PROGRESS, 100.0 - st.activity);
+    rec_after_autosend();
+    return 2;
+}
+
+int on_send_parameters(run_state &st, int) {
+    parameter_send_flow();
+    st.restart_rate = true;
+    return 1;
+}
+
+int on_read_parameters(run_state &st, int) {
+    parameter_read_flow();
+    st.restart_rate = true;
+    return 1;
+}
+
+int on_recorder_store(run_state &st, int) {
+    rec_manual_store();
+    st.restart_rate = true;
+    return 1;
+}
+
+int on_recorder_start(run_state &, int) {
+    return rec_start_recording();
+}
+
+int on_recorder_stop(run_state &, int) {
+    rec_stop_by_user();
+    return 1;
+}
+
+int on_norm_now(run_state &, int) {
+    run_direct_order("Ordering unit to acquire norm factor ... ", ORDER_NORM_NOW, ARG_NONE);
+    return 1;
+}
+
+int on_channel_reset(run_state &, int) {
+    run_direct_order("Ordering unit to reset channels A and B ... ", ORDER_RESET_CHANNELS, ARG_RESET_AB);
+    return 1;
+}
+
+int on_stop(run_state &, int) {
+    show_status_line(link_summary_text(LINK_STOP));
+    progress_reset();
+    return 0;
+}
+
+/* A failure of the link: its long text, and the loop ends. */
+int on_link_failure(run_state &, int result) {
+    show_status_line(link_long_text(result));
+    progress_reset();
+    return 0;
+}
+
+/* -13, -14 and codes outside the table. */
+int on_unknown_result(run_state &, int) {
+    show_status_line(link_long_text(LINK_ERR_OVERSIZE));
+    progress_reset();
+    return 0;
+}
+
+const struct {
+    int result;          // link result code
+    run_handler handler; // what the loop does with it
+} run_handlers[] = {
+    {LINK_OK, on_polled_frame},
+    {LINK_READY_A, on_polled_frame},
+    {LINK_READY_B, on_polled_frame},
+    {LINK_READY_AB, on_polled_frame},
+    {LINK_AUTOSEND, on_autosend_frame},
+    {LINK_BTN_SEND_PARA, on_send_parameters},
+    {LINK_BTN_READ_PARA, on_read_parameters},
+    {LINK_BTN_REC_STORE, on_recorder_store},
+    {LINK_BTN_REC_START, on_recorder_start},
+    {LINK_BTN_REC_STOP, on_recorder_stop},
+    {LINK_BTN_NORM, on_norm_now},
+    {LINK_BTN_RESET, on_channel_reset},
+    {LINK_STOP, on_stop},
+    {LINK_BUSY, on_link_failure},
+    {LINK_ERR_CALL, on_link_failure},
+    {LINK_ERR_SEND, on_link_failure},
+    {LINK_ERR_SEND_TIMEOUT, on_link_failure},
+    {LINK_ERR_RECV_TIMEOUT, on_link_failure},
+    {LINK_ERR_CRC, on_link_failure},
+    {LINK_ERR_LINE, on_link_failure},
+    {LINK_ERR_UNKNOWN_ORDER, on_link_failure},
+    {LINK_ERR_NO_CONNECTION, on_link_failure},
+};
+
+run_handler handler_of(int result) {
+    for (const auto &h : run_handlers)
+        if (h.result == result) return h.handler;
+    return on_unknown_result;
+}
+
+/* One frame: polled (run 1) or awaited from autosend (run 2). */
+int next_frame(run_state &st) {
+    int count = 0;
+    if (run == 1)
+        return exchange_frame(&connect, ORDER_LIVE_DATA, ARG_LIVE_POLL, nullptr, 0, st.words, LIVE_WORDS,
+                              &count);
+    return receive_frame(&connect, waiting_for_auto_frame, 1.0, st.words, LIVE_WORDS, &count);
+}
+
+} // namespace
+
 /* The acquisition loop: polls (run 1) or waits for autosend frames (run 2)
  * until STOP, an error, or the window closing ends it. */
 void run_loop(void) {
-    uint16_t words[LIVE_WORDS];
-    double now = sys_timer();
-    double rate_start = now;
-    int frames = 0, activity = 0, autosend_frames = 0;
+    run_state st = {};
+    st.rate_start = sys_timer();
     std::snprintf(str_data, sizeof str_data, "Reading 0 frames per second.");
 
     while (run > 0) {
-        int count = 0;
-        int r = run == 1 ? exchange_frame(&connect, 8, 252, nullptr, 0, words, LIVE_WORDS, &count)
-                         : receive_frame(&connect, waiting_for_auto_frame, 1.0, words, LIVE_WORDS, &count);
+        int r = next_frame(st);
         run = 0;
-        bool restart_rate = false;
+        st.restart_rate = false;
         stop_pressed = 0;
-        switch (r) {
-        case 0:
-        case 3:
-        case 4:
-        case 5:
-            npoints++;
-            live_data_from_words(&rawdata, words);
-            update_DATA(&rawdata, &traces);
-            frames++;
-            now = sys_timer();
-            if (now - rate_start > 2.0) {
-                std::snprintf(str_data, sizeof str_data, "Reading %f frames per second.", frames / 2.0);
-                frames = 0;
-                rate_start = now;
-            } else {
-                activity = (activity + 1) % 100;
-            }
-            show_status_line(str_data);
-            ui_set_double(graph1, GRAPH1_PROGRESS, 100.0 - activity);
-            run = 1;
-            rec_after_poll();
-            break;
-        case 2:
-            npoints++;
-            autosend_frames++;
-            live_data_from_words(&rawdata, words);
-            update_DATA(&rawdata, &traces);
-            std::snprintf(str_data, sizeof str_data, "%i autosend frames received.", autosend_frames);
-            show_status_line(str_data);
-            ui_set_double(graph1, GRAPH1_PROGRESS, 100.0 - activity);
-            run = 2;
-            rec_after_autosend();
-            break;
-        case -8:
-            parameter_send_flow();
-            run = 1;
-            restart_rate = true;
-            break;
-        case -9:
-            parameter_read_flow();
-            run = 1;
-            restart_rate = true;
-            break;
-        case -10:
-            rec_manual_store();
-            run = 1;
-            restart_rate = true;
-            break;
-        case -11:
-            run = rec_start_recording();
-            break;
-        case -12:
-            rec_stop_by_user();
-            run = 1;
-            break;
-        case -16:
-            run_direct_order("Ordering unit to acquire norm factor ... ", 28, 0);
-            run = 1;
-            break;
-        case -18:
-            run_direct_order("Ordering unit to reset channels A and B ... ", 29, 3);
-            run = 1;
-            break;
-        case -6:
-            show_status_line("Stopped.");
-            progress_reset();
-            break;
-        case 1:
-        case -1:
-        case -2:
-        case -3:
-        case -4:
-        case -5:
-        case -7:
-        case -15:
-        case -17:
-            show_status_line(link_long_text(r));
-            progress_reset();
-            break;
-        default: // -13, -14 and codes outside the table
-            show_status_line("Unknown error.");
-            progress_reset();
-            break;
-        }
+        run = handler_of(r)(st, r);
         if (stop_pressed && run > 0) {
             // STOP was pressed while the loop was busy between two polls.
-            show_status_line("Stopped.");
+            show_status_line(link_summary_text(LINK_STOP));
             progress_reset();
             run = 0;
         }
-        if (restart_rate) {
-            frames = 0;
-            rate_start = sys_timer();
+        if (st.restart_rate) {
+            st.frames = 0;
+            st.rate_start = sys_timer();
         }
     }
 }

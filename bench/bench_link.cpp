@@ -68,7 +68,7 @@ double rate_of(double seconds, const std::function<bool()> &round_trip, std::vec
 bool exchange_once() {
     uint16_t words[FRAME_MAX_WORDS];
     int count;
-    return exchange_frame(&connect, 8, 252, nullptr, 0, words, live_words, &count) == 0 &&
+    return exchange_frame(&connect, ORDER_LIVE_DATA, ARG_LIVE_POLL, nullptr, 0, words, live_words, &count) == 0 &&
            count == live_words;
 }
 

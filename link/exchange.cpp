@@ -139,7 +139,7 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
         if (scan < 0) return finish(scan);
         if (scan == 0) continue;
         if (frame_accept(exch.data, rx.frame_size, &data_in) != 0) return finish(LINK_ERR_CRC);
-        if (data_in.order != data_out.order && data_in.order == 0) return finish(LINK_ERR_UNKNOWN_ORDER);
+        if (data_in.order != data_out.order && data_in.order == ORDER_UNKNOWN) return finish(LINK_ERR_UNKNOWN_ORDER);
         if (frame_copy_words(&data_in, rx_words, rx_max, rx_count) != 0) return finish(LINK_ERR_FRAME_SIZE);
         if (button) return finish(button);
         return finish(frame_success_code(&data_in));
@@ -185,7 +185,7 @@ int receive_frame(connect_data *link, void (*callback)(void), double interval, u
             continue;
         }
         if (frame_accept(exch.data, rx.frame_size, &data_in) != 0) return finish(LINK_ERR_CRC);
-        if (data_in.order != 8) return finish(LINK_ERR_UNKNOWN_ORDER);
+        if (data_in.order != ORDER_LIVE_DATA) return finish(LINK_ERR_UNKNOWN_ORDER);
         keep_tail(rx.frame_size);
         if (frame_copy_words(&data_in, rx_words, rx_max, rx_count) != 0) return finish(LINK_ERR_FRAME_SIZE);
         return finish(button ? button : LINK_AUTOSEND);

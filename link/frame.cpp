@@ -158,7 +158,7 @@ int frame_copy_words(const frame_data *in, uint16_t *rx_words, int rx_max, int *
 }
 
 int frame_success_code(const frame_data *in) {
-    if (in->order == 8 && in->argument >= 1 && in->argument <= 3) return 2 + in->argument;
+    if (in->order == ORDER_LIVE_DATA && in->argument >= 1 && in->argument <= 3) return 2 + in->argument;
     return 0;
 }
 

@@ -44,6 +44,41 @@ enum {
     FRAME_OFS_HEADER_CRC = 7
 };
 
+/* Order numbers (the order field). A reply carries the order of its
+ * request; order 0 in a reply means the unit does not know the order. */
+enum {
+    ORDER_UNKNOWN = 0,         /* reply only: the unit did not know the order */
+    ORDER_WRITE_RAM = 1,       /* parameter block into RAM; the reply's argument counts implausible values */
+    ORDER_READ_RAM = 2,        /* parameter block from RAM */
+    ORDER_STORE_ROM = 3,       /* RAM block into non-volatile memory */
+    ORDER_LOAD_ROM = 4,        /* non-volatile block into RAM */
+    ORDER_PAIRING_PROBE = 5,   /* pairing probe with 16 zero words */
+    ORDER_IDENTIFY = 7,        /* identification text, two characters per word */
+    ORDER_LIVE_DATA = 8,       /* live data record (36 words); also every autosend frame */
+    ORDER_RECORDING_BLOCK = 9, /* one 256-word block of a recording */
+    ORDER_NORM_NOW = 28,       /* acquire the normalisation factor now */
+    ORDER_RESET_CHANNELS = 29, /* reset channels (argument ARG_RESET_*) */
+    ORDER_AUTOSEND = 30,       /* autosend on (1) or off (0) */
+    ORDER_LIMITS = 104,        /* a limit block (argument ARG_LIMITS_*) */
+    ORDER_HISTOGRAM = 109,     /* one quarter of the histogram */
+    ORDER_STORAGE_PREPARE = 180, /* prepare a storage block (argument: its address) */
+    ORDER_STORAGE_WRITE = 182,   /* write a storage block (argument: its address) */
+    ORDER_STORAGE_READ = 184, /* read a storage block (argument: its address; request word: words wanted) */
+    ORDER_BAUD_RATE = 190     /* RS-232 rate index 0..4; answered at the old rate */
+};
+
+/* Arguments that qualify an order. */
+enum {
+    ARG_NONE = 0,                    /* orders without a qualifier */
+    ARG_LIVE_POLL = 252,             /* ORDER_LIVE_DATA: the record only, no recording state asked for */
+    ARG_LIMITS_MIN = 1,              /* ORDER_LIMITS: the lower limits */
+    ARG_LIMITS_MAX = 2,              /* ORDER_LIMITS: the upper limits */
+    ARG_RESET_A = 1,                 /* ORDER_RESET_CHANNELS: channel A */
+    ARG_RESET_B = 2,                 /* ORDER_RESET_CHANNELS: channel B */
+    ARG_RESET_AB = 3,                /* ORDER_RESET_CHANNELS: both channels */
+    ARG_STORAGE_LINEAR_INFO = 0x1300 /* storage address of the linearisation information block */
+};
+
 /* One frame: the header fields in host order and the payload words. */
 typedef struct frame_data {
     uint8_t sync;                   // FRAME_SYNC in every valid frame

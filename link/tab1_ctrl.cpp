@@ -41,7 +41,8 @@ const char *const version_question =
  * failures and busy, plus one code of the step's own (-15 for pairing and
  * confirmation, -13 for the baud-rate change). */
 bool shows_texts(int code, int own_code) {
-    return code == own_code || code == 1 || code == -17 || (code <= -1 && code >= -7);
+    return code == own_code || code == LINK_BUSY || code == LINK_ERR_NO_CONNECTION ||
+           (code <= LINK_ERR_CALL && code >= LINK_ERR_LINE);
 }
 
 /* Puts the code's long text into the status line and its short text into
@@ -56,7 +57,7 @@ void show_code_texts(int code) {
  * left in the status line (for the codes that have these texts; others
  * leave both as they were). */
 void pairing_failed(int code) {
-    bool texts = shows_texts(code, -15);
+    bool texts = shows_texts(code, LINK_ERR_UNKNOWN_ORDER);
     if (texts) std::snprintf(connect.status_text, sizeof connect.status_text, "%s", link_short_text(code));
     connect_update_gui(&connect, 1);
     if (texts) show_status_line(link_long_text(code));
@@ -218,7 +219,7 @@ void pair_with_unit(void) {
     // 3. Probe.
     show_status_line("Searching for control unit ... ");
     uint16_t zeros[16] = {0};
-    int r = exchange_frame(&connect, 5, 0, zeros, 16, nullptr, 0, nullptr);
+    int r = exchange_frame(&connect, ORDER_PAIRING_PROBE, ARG_NONE, zeros, 16, nullptr, 0, nullptr);
     if (r != 0) {
         pairing_failed(r);
         return;
@@ -229,7 +230,7 @@ void pair_with_unit(void) {
     show_status_line("Requesting version info ... ");
     uint16_t words[256];
     int count = 0;
-    r = exchange_frame(&connect, 7, 0, nullptr, 0, words, 0, &count);
+    r = exchange_frame(&connect, ORDER_IDENTIFY, ARG_NONE, nullptr, 0, words, 0, &count);
     if (r != 0) {
         pairing_failed(r);
         return;
@@ -254,7 +255,7 @@ void confirm_unit(void) {
     uint16_t words[256];
     int count = 0;
     // 1. and 2. The limit blocks.
-    int r = exchange_frame(&connect, 104, 1, nullptr, 0, words, PARA_WORDS, &count);
+    int r = exchange_frame(&connect, ORDER_LIMITS, ARG_LIMITS_MIN, nullptr, 0, words, PARA_WORDS, &count);
     if (r != 0) {
         pairing_failed(r);
         return;
@@ -262,7 +263,7 @@ void confirm_unit(void) {
     para_from_words(&para_rd, words);
     para_min = para_rd;
     pt_para_min = &para_min;
-    r = exchange_frame(&connect, 104, 2, nullptr, 0, words, PARA_WORDS, &count);
+    r = exchange_frame(&connect, ORDER_LIMITS, ARG_LIMITS_MAX, nullptr, 0, words, PARA_WORDS, &count);
     if (r != 0) {
         pairing_failed(r);
         return;
@@ -272,7 +273,7 @@ void confirm_unit(void) {
     pt_para_max = &para_max;
 
     // 3. The unit's working parameters, loaded on the panels if the user wants.
-    r = exchange_frame(&connect, 2, 0, nullptr, 0, words, PARA_WORDS, &count);
+    r = exchange_frame(&connect, ORDER_READ_RAM, ARG_NONE, nullptr, 0, words, PARA_WORDS, &count);
     if (r != 0) {
         pairing_failed(r);
         return;
@@ -286,12 +287,13 @@ void confirm_unit(void) {
 
     // 4. The linearisation information block: 256 bytes per channel.
     uint16_t request = 256;
-    r = exchange_frame(&connect, 184, 0x1300, &request, 1, words, 256, &count);
+    r = exchange_frame(&connect, ORDER_STORAGE_READ, ARG_STORAGE_LINEAR_INFO, &request, 1, words, 256,
+                       &count);
     if (r != 0) {
         pairing_failed(r);
         return;
     }
-    show_status_line(link_long_text(0));
+    show_status_line(link_long_text(LINK_OK));
     // Each channel's text is zero-terminated within its 256 bytes; a block
     // without the terminator is cut at 255 characters.
     char text_a[256], text_b[256];
@@ -312,10 +314,10 @@ void change_baud_rate(void) {
         "Connection reset: b:115200, d:8, s:1, p:None"};
     int index = -1;
     ui_get_int(tab1, TAB1_BAUD_RATE, &index);
-    int r = exchange_frame(&connect, 190, index, nullptr, 0, nullptr, 0, nullptr);
+    int r = exchange_frame(&connect, ORDER_BAUD_RATE, index, nullptr, 0, nullptr, 0, nullptr);
     if (r == 0)
         show_status_line(index >= 0 && index <= 4 ? texts[index] : "Failure!");
-    else if (shows_texts(r, -13))
+    else if (shows_texts(r, LINK_ERR_FRAME_SIZE))
         show_code_texts(r);
     // Pair again, which reopens the port at the newly selected rate.
     ui_set_active_ctrl(tab1, TAB1_TRY_CONNECT);

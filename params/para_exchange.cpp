@@ -416,14 +416,14 @@ int parameter_exchange(int type, int value, char *text, int text_size, const par
 
     int result = 0;
     if (type == EXCH_WRITE_RAM || type == EXCH_WRITE_STORE) {
-        int r = exchange_frame(&connect, 1, value, tx ? out : nullptr, tx_words, rx ? in : nullptr, rx_words,
-                               rx ? &count : nullptr);
+        int r = exchange_frame(&connect, ORDER_WRITE_RAM, value, tx ? out : nullptr, tx_words,
+                               rx ? in : nullptr, rx_words, rx ? &count : nullptr);
         result = switch_status(r, text, text_size);
         if (result == 0) deliver();
         // A block the unit found implausible is not made permanent.
         if (type == EXCH_WRITE_STORE && result == 0 && data_in.argument == 0) {
             append(text, text_size, " Store to ROM ... ");
-            r = exchange_frame(&connect, 3, value, nullptr, 0, nullptr, 0, nullptr);
+            r = exchange_frame(&connect, ORDER_STORE_ROM, value, nullptr, 0, nullptr, 0, nullptr);
             result = switch_status(r, text, text_size);
         }
     } else {
@@ -431,7 +431,7 @@ int parameter_exchange(int type, int value, char *text, int text_size, const par
         int loaded = 1;
         if (type == EXCH_LOAD_READ) {
             std::snprintf(load_text, sizeof load_text, "Load from ROM ... ");
-            int r = exchange_frame(&connect, 4, value, nullptr, 0, nullptr, 0, nullptr);
+            int r = exchange_frame(&connect, ORDER_LOAD_ROM, value, nullptr, 0, nullptr, 0, nullptr);
             result = switch_status(r, load_text, sizeof load_text);
             if (result != 0) {
                 std::snprintf(text, (size_t)text_size, "%s", load_text);
@@ -439,8 +439,8 @@ int parameter_exchange(int type, int value, char *text, int text_size, const par
             }
         }
         if (loaded) {
-            int r = exchange_frame(&connect, 2, value, tx ? out : nullptr, tx_words, rx ? in : nullptr,
-                                   rx_words, rx ? &count : nullptr);
+            int r = exchange_frame(&connect, ORDER_READ_RAM, value, tx ? out : nullptr, tx_words,
+                                   rx ? in : nullptr, rx_words, rx ? &count : nullptr);
             result = switch_status(r, text, text_size);
             if (result == 0) deliver();
             if (type == EXCH_LOAD_READ) {

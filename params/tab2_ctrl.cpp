@@ -157,10 +157,10 @@ int CC_CMDB_RESET(int panel, int, int event, int, int) {
     if (event == UI_EVENT_RIGHT_CLICK) return 1;
     if (event != UI_EVENT_COMMIT || panel <= 0) return 0;
     if (panel == tab2)
-        direct_order("Ordering unit to reset channel A ... ", 29, 1);
+        direct_order("Ordering unit to reset channel A ... ", ORDER_RESET_CHANNELS, ARG_RESET_A);
     else if (panel == tab3)
-        direct_order("Ordering unit to reset channel B ... ", 29, 2);
+        direct_order("Ordering unit to reset channel B ... ", ORDER_RESET_CHANNELS, ARG_RESET_B);
     else if (panel == tab13)
-        direct_order("Ordering unit to reset channels A and B ... ", 29, 3);
+        direct_order("Ordering unit to reset channels A and B ... ", ORDER_RESET_CHANNELS, ARG_RESET_AB);
     return 0;
 }

@@ -5,6 +5,7 @@
  */
 #include "params/tab7_ctrl.h"
 
+#include "link/frame.h"
 #include "panels/app_state.h"
 #include "panels/userif.h"
 #include "params/settings_panels.h"
@@ -47,6 +48,7 @@ int CC_RING_NORMCOND1(int, int, int event, int, int) {
 
 int CC_CMDB_NORM_NOW(int, int, int event, int, int) {
     if (event == UI_EVENT_RIGHT_CLICK) return 1;
-    if (event == UI_EVENT_COMMIT) direct_order("Ordering unit to acquire norm factor ... ", 28, 0);
+    if (event == UI_EVENT_COMMIT)
+        direct_order("Ordering unit to acquire norm factor ... ", ORDER_NORM_NOW, ARG_NONE);
     return 0;
 }
