@@ -15,10 +15,11 @@
 #include "link/exchange.h"
 #include "link/result_codes.h"
 #include "link/serial_com.h"
+#include "link/connection_settings.h"
 #include "link/link_panel.h"
 #include "linearisation/tab9_ctrl.h"
 #include "params/para_block.h"
-#include "params/para_exchange.h"
+#include "params/para_binding.h"
 #include "platform/ui.h"
 
 #include <cctype>
@@ -26,8 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-char panel_id[64] = "";
 
 namespace {
 
@@ -126,20 +125,6 @@ int first_entry(int panel, int control, char *buf, int size) {
     return ui_list_get_label(panel, control, 0, buf, size) == UI_OK ? 0 : -1;
 }
 
-/* Parses a whole decimal number with blanks around it. */
-bool parse_decimal(const char *text, long *value) {
-    while (*text == ' ' || *text == '\t')
-        text++;
-    if (!std::isdigit((unsigned char)*text)) return false;
-    char *end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    while (*end == ' ' || *end == '\t')
-        end++;
-    if (*end) return false;
-    *value = v;
-    return true;
-}
-
 } // namespace
 
 void show_transport_view(int tcp) {
@@ -147,16 +132,6 @@ void show_transport_view(int tcp) {
     ui_set_visible(tab1, TAB1_BAUD_RATE, !tcp);
     ui_set_visible(tab1, TAB1_ADDRESS_LIST, tcp);
     ui_set_visible(tab1, TAB1_TCP_PORT, tcp);
-}
-
-int parse_com_port(const char *text) {
-    if (!text) return -1;
-    while (*text == ' ' || *text == '\t')
-        text++;
-    if (std::strncmp(text, "COM", 3) == 0 || std::strncmp(text, "com", 3) == 0) text += 3;
-    long v;
-    if (!parse_decimal(text, &v) || v > 255) return -1;
-    return (int)v;
 }
 
 int version_tag(const char *text, char tag[6]) {
@@ -177,17 +152,6 @@ void mru_insert(int panel, int control, const char *text) {
     ui_list_delete(panel, control, TAB1_LIST_MAX, -1);
 }
 
-void apply_panel_id(const char *text) {
-    std::snprintf(panel_id, sizeof panel_id, "%s", text ? text : "");
-    ui_set_text(tab5, TAB5_PANEL_ID, panel_id);
-    char title[160];
-    const char *sep = panel_id[0] ? " - " : "";
-    std::snprintf(title, sizeof title, "%s%s%s - Main", pc_version_str, sep, panel_id);
-    ui_set_panel_title(mpanel, title);
-    std::snprintf(title, sizeof title, "%s%s%s - Oscillograph", pc_version_str, sep, panel_id);
-    ui_set_panel_title(osci1, title);
-}
-
 void pair_with_unit(void) {
     // 1. Open the transport chosen on the panel.
     int tcp = 0;
@@ -198,7 +162,7 @@ void pair_with_unit(void) {
         char port_text[32] = "";
         long tcp_port = 0;
         ui_get_text(tab1, TAB1_TCP_PORT, port_text, sizeof port_text);
-        if (parse_decimal(port_text, &tcp_port) && tcp_port >= 1 && tcp_port <= 65535 &&
+        if (parse_decimal_text(port_text, &tcp_port) && tcp_port >= 1 && tcp_port <= 65535 &&
             first_entry(tab1, TAB1_ADDRESS_LIST, entry, sizeof entry) == 0)
             opened = init_tcp(&connect, (int)tcp_port, entry, 1) == 1;
         else

@@ -9,11 +9,7 @@
 #ifndef KORVEX_LINK_TAB1_CTRL_H
 #define KORVEX_LINK_TAB1_CTRL_H
 
-/* Description of the connection, shown in the window titles. */
-extern char panel_id[64];
-
-/* Longest entries of the two lists. */
-enum { TAB1_PORT_NAME_MAX = 8, TAB1_ADDRESS_MAX = 63, TAB1_LIST_MAX = 8 };
+#include "link/connection_settings.h"
 
 /* The trigger word that opens the hidden password field. */
 #define TAB1_TRIGGER_WORD "marigold"
@@ -21,11 +17,6 @@ enum { TAB1_PORT_NAME_MAX = 8, TAB1_ADDRESS_MAX = 63, TAB1_LIST_MAX = 8 };
 /* Shows the RS-232 view (port list and baud-rate ring; tcp 0) or the TCP
  * view (address list and TCP port field; tcp 1). */
 void show_transport_view(int tcp);
-
-/* Parses a typed COM port: a plain number, "COM" or "com" followed by a
- * number, blanks around allowed. Returns the number 0..255, or -1 when the
- * text is none of these forms or the number is out of range. */
-int parse_com_port(const char *text);
 
 /* The version tag of an identification text: the five characters from the
  * first capital V that is followed by a digit ("V2.00"). Returns 1 and
@@ -36,10 +27,6 @@ int version_tag(const char *text, char tag[6]);
  * an equal entry, inserts it at index 0, selects it, keeps at most
  * TAB1_LIST_MAX entries. */
 void mru_insert(int panel, int control, const char *text);
-
-/* Sets the main and oscillograph window titles from the description and
- * shows it on the recorder panel. */
-void apply_panel_id(const char *text);
 
 /* Pairing, confirmation and baud-rate change, as the buttons run them. */
 void pair_with_unit(void);

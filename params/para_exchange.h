@@ -2,8 +2,9 @@
  * Moving the parameter block between the panels, the unit and files: the
  * storage target chosen on the main panel, the exchange of a block with the
  * unit (write, read, store to and load from non-volatile memory), the send
- * and read flows of the SEND and GET buttons, and the two converters between
- * the block and the parameter panels.
+ * and read flows of the SEND and GET buttons. The binding between the block
+ * and the panels is para_binding.h's, the field conversions para_convert.h's
+ * (both included here for the code that reaches them through this header).
  *
  * Talks to the unit only through exchange_frame and to files only through
  * the parameter file and settings file routines. Changes para_pc only by
@@ -62,38 +63,6 @@ int get_para_target(void);
 int parameter_exchange(int type, int value, char *text, int text_size, const para_block *tx, int tx_words,
                        para_block *rx, int rx_words);
 
-/* Reads the parameter panels into block for a storage target:
- *  1..3: every control of the sensor panels bound to a field (the IIR filter
- *        presets included); fields no panel shows keep their values;
- *  4..6: the basic-parameter file overlaid with the application parameter
- *        panel (see read_qdx_para).
- * Other targets change nothing. */
-void acquire_PARA(para_block *block, int target);
-
-/* As acquire_PARA, with a result: 0, or for targets 4..6 the negative result
- * of read_basic_para when the basic-parameter file is missing or unreadable
- * (its popup has been shown and block is unchanged); -1 for a null block or
- * an unknown target. */
-int acquire_para_checked(para_block *block, int target);
-
-/* Targets 4..6: reads the basic-parameter file into block, then takes from
- * the application parameter panel the reference (both channels' teach set 0
- * reference, shifted left by 16), the four tolerances (shifted left by 16),
- * the laser power of channel A, the minimal ON hold time of outputs 0 and 1,
- * and the application selection, which with the reference (shifted left by
- * 4) makes qdx_word; the oscillograph of channel A is switched off (skip
- * count 0). Returns 0, or the negative result of read_basic_para with block
- * unchanged. */
-int read_qdx_para(para_block *block);
-
-/* Shows block on every parameter panel and refreshes the displays that
- * depend on it: the timer controls, the channel B controls, the
- * oscillograph modes and time axis, the value displays of the numerics
- * panel and the analog output. May normalise the block: a filter without
- * gain loses its use-filtered flag; a channel whose timer is 0 loses its
- * timer condition; with channel B off its timer is cleared. */
-void update_PARA(para_block *block);
-
 /* The send flow of the SEND button: "Sending data ... " and the outcome in
  * str_data and the status line. Does nothing while an exchange runs. */
 void parameter_send_flow(void);
@@ -102,27 +71,7 @@ void parameter_send_flow(void);
  * the panels stay as they were. Does nothing while an exchange runs. */
 void parameter_read_flow(void);
 
-/* ---- conversions between block fields and controls (pure) ---- */
-
-/* A teach table cell or panel value in digits as a 16.16 fixed-point field:
- * value times 65536 truncated toward zero, limited to the 32-bit range
- * (not-a-number gives 0). */
-int32_t fixed_from_digits(double value);
-/* The delay timer from the switch (-1 on, 0 off) and the interval. */
-int16_t timer_from_controls(int timer_switch, int interval);
-/* The scan interval (1/60 us) from the mode (-1 defined interval, 0 as fast
- * as possible) and the interval in us, kept to 16 bits. */
-int16_t scan_interval_from_controls(int mode, int interval_us);
-/* qdx_word from the application panel's reference (digits) and selection
- * (0..7): reference in bits 4..15, selection in bits 0..2. */
-uint16_t qdx_word_from_controls(int reference, int selection);
-
-/* IIR filter selections of the filter lists. */
-enum { IIR_KEEP = -1, IIR_OFF = 0, IIR_PRESET_1 = 1, IIR_PRESET_3 = 3 };
-/* Applies a filter selection to channel 0's (A) or 1's (B) 18 filter words:
- * IIR_KEEP keeps them; IIR_OFF clears the gain and the use-filtered flag;
- * presets 1..3 write their gain, 15 coefficients and final shift and set
- * the flag to use_filtered (0 or 1); other selections change nothing. */
-void iir_apply_selection(para_block *block, int channel, int selection, int use_filtered);
+#include "params/para_binding.h"
+#include "params/para_convert.h"
 
 #endif

@@ -16,7 +16,7 @@
 #include "panels/userif.h"
 #include "linearisation/linear_files.h"
 #include "link/serial_com.h"
-#include "link/tab1_ctrl.h"
+#include "link/connection_settings.h"
 #include "params/para_exchange.h"
 #include "params/para_file_dialog.h"
 #include "platform/ui.h"

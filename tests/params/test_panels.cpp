@@ -102,17 +102,6 @@ TEST_F(PanelsRoundTrip, EditsOnThePanelsSurvivePanelsToBlockToPanels) {
     EXPECT_EQ(int_value(tab12, TAB12_LOW_TOL_B), 12);
 }
 
-TEST(FixedPoint, TeachCellsBecomeFixedPointWithinRange) {
-    const struct {
-        double digits;
-        int32_t fixed;
-    } cases[] = {{1.5, 98304},      {-1.5, -98304},    {-0.00001, 0}, {2047.0000153, 134152193},
-                 {1e12, INT32_MAX}, {-1e12, INT32_MIN}};
-    for (const auto &c : cases)
-        EXPECT_EQ(fixed_from_digits(c.digits), c.fixed) << c.digits;
-    EXPECT_EQ(fixed_from_digits(std::nan("")), 0);
-}
-
 /* ---- delay timer ---- */
 
 struct timer_case {
