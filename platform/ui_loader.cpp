@@ -346,239 +346,293 @@ void wire_combo(control *c, QComboBox *cb) {
     });
 }
 
-static QWidget *create_widget(control *c, QWidget *parent, section_reader &r) {
+// ---- one widget per control kind ----
+
+static QWidget *make_numeric(control *c, QWidget *parent, section_reader &r) {
     QWidget *w = nullptr;
     Qt::Alignment align = alignment(r.str("Align"), Qt::AlignRight | Qt::AlignVCenter);
-    switch (c->kind) {
-    case UI_KIND_NUMERIC:
-        if (c->indicator) {
-            w = make_display(parent, align);
-        } else if (c->type == UI_TYPE_DOUBLE) {
-            auto *sb = new QDoubleSpinBox(parent);
-            sb->setDecimals(c->precision);
-            sb->setRange(c->min, c->max);
-            sb->setSingleStep(c->increment);
-            sb->setKeyboardTracking(false);
-            sb->setAlignment(Qt::AlignRight);
-            QObject::connect(sb, QOverload<double>::of(&QDoubleSpinBox::valueChanged), [c](double v) {
-                c->num = v;
-                commit(c);
-            });
-            w = sb;
-        } else {
-            auto *sb = new QSpinBox(parent);
-            sb->setRange((int)std::max(-2147483648.0, c->min), (int)std::min(2147483647.0, c->max));
-            sb->setSingleStep((int)std::max(1.0, c->increment));
-            sb->setKeyboardTracking(false);
-            sb->setAlignment(Qt::AlignRight);
-            QObject::connect(sb, QOverload<int>::of(&QSpinBox::valueChanged), [c](int v) {
-                c->num = v;
-                commit(c);
-            });
-            w = sb;
-        }
-        break;
-    case UI_KIND_STRING:
-    case UI_KIND_PASSWORD:
-        if (c->indicator && c->kind == UI_KIND_STRING) {
-            w = make_display(parent, alignment(r.str("Align"), Qt::AlignLeft | Qt::AlignVCenter));
-        } else {
-            auto *e = new QLineEdit(parent);
-            if (c->max_length > 0) e->setMaxLength(c->max_length);
-            if (c->kind == UI_KIND_PASSWORD) e->setEchoMode(QLineEdit::Password);
-            wire_line_edit(c, e);
-            w = e;
-        }
-        break;
-    case UI_KIND_TEXTBOX: {
-        auto *t = new QPlainTextEdit(parent);
-        t->setReadOnly(c->indicator);
-        t->setLineWrapMode(QPlainTextEdit::NoWrap);
-        QObject::connect(t, &QPlainTextEdit::textChanged, [c, t] {
-            c->lines.clear();
-            for (const QString &l : t->toPlainText().split(QLatin1Char('\n')))
-                c->lines.push_back(l.toLatin1().toStdString());
-        });
-        QObject::connect(t->verticalScrollBar(), &QScrollBar::valueChanged,
-                         [c](int v) { c->first_visible = v; });
-        w = t;
-        break;
-    }
-    case UI_KIND_RING:
-    case UI_KIND_COMBO: {
-        auto *cb = new QComboBox(parent);
-        if (c->kind == UI_KIND_COMBO) {
-            wire_combo(c, cb);
-        } else {
-            QObject::connect(cb, QOverload<int>::of(&QComboBox::activated), [c](int i) {
-                if (i < 0 || i >= (int)c->entries.size()) return;
-                c->selected = i;
-                commit(c);
-            });
-        }
-        w = cb;
-        break;
-    }
-    case UI_KIND_LISTBOX: {
-        auto *lw = new QListWidget(parent);
-        QObject::connect(lw, &QListWidget::currentRowChanged, [c](int row) {
-            if (row < 0 || row >= (int)c->entries.size()) return;
-            c->selected = row;
+    if (c->indicator) {
+        w = make_display(parent, align);
+    } else if (c->type == UI_TYPE_DOUBLE) {
+        auto *sb = new QDoubleSpinBox(parent);
+        sb->setDecimals(c->precision);
+        sb->setRange(c->min, c->max);
+        sb->setSingleStep(c->increment);
+        sb->setKeyboardTracking(false);
+        sb->setAlignment(Qt::AlignRight);
+        QObject::connect(sb, QOverload<double>::of(&QDoubleSpinBox::valueChanged), [c](double v) {
+            c->num = v;
             commit(c);
         });
-        w = lw;
-        break;
-    }
-    case UI_KIND_TABLE: {
-        auto *t = new QTableWidget(c->rows, c->columns, parent);
-        QStringList cols, rows;
-        for (int j = 0; j < c->columns; j++)
-            cols << QString::fromLatin1(c->column_labels[(size_t)j].c_str());
-        for (int i = 0; i < c->rows; i++)
-            rows << QString::fromLatin1(c->row_labels[(size_t)i].c_str());
-        t->setHorizontalHeaderLabels(cols);
-        t->setVerticalHeaderLabels(rows);
-        t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-        if (c->indicator) t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        QObject::connect(t, &QTableWidget::itemChanged, [c](QTableWidgetItem *it) {
-            int row = it->row(), col = it->column();
-            if (row < 0 || row >= c->rows || col < 0 || col >= c->columns) return;
-            table_cell &cell = c->cells[(size_t)(row * c->columns + col)];
-            if (c->type == UI_TYPE_STRING) {
-                cell.sval = it->text().toLatin1().toStdString();
-            } else {
-                bool ok = false;
-                double v = it->text().trimmed().toDouble(&ok);
-                if (!ok) { // not a number: show the kept value again
-                    mark_dirty(c, DIRTY_CELLS);
-                    return;
-                }
-                cell.dval = v;
-            }
-            commit(c, row + 1, col + 1);
-        });
-        w = t;
-        break;
-    }
-    case UI_KIND_SWITCH:
-    case UI_KIND_CHECKBOX: {
-        auto *b = new QCheckBox(QString::fromLatin1(c->label.c_str()), parent);
-        QObject::connect(b, &QCheckBox::clicked, [c](bool on) {
-            if (c->kind == UI_KIND_SWITCH)
-                c->num = on ? c->on_value : c->off_value;
-            else
-                c->num = on ? 1 : 0;
+        w = sb;
+    } else {
+        auto *sb = new QSpinBox(parent);
+        sb->setRange((int)std::max(-2147483648.0, c->min), (int)std::min(2147483647.0, c->max));
+        sb->setSingleStep((int)std::max(1.0, c->increment));
+        sb->setKeyboardTracking(false);
+        sb->setAlignment(Qt::AlignRight);
+        QObject::connect(sb, QOverload<int>::of(&QSpinBox::valueChanged), [c](int v) {
+            c->num = v;
             commit(c);
         });
-        w = b;
-        break;
-    }
-    case UI_KIND_TOGGLE:
-    case UI_KIND_COMMAND: {
-        auto *b = new QPushButton(QString::fromLatin1(c->label.c_str()), parent);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::StrongFocus);
-        if (c->kind == UI_KIND_TOGGLE) {
-            b->setCheckable(true);
-            QObject::connect(b, &QPushButton::clicked, [c](bool on) {
-                c->num = on ? 1 : 0;
-                commit(c);
-            });
-        } else {
-            QObject::connect(b, &QPushButton::clicked, [c] { commit(c); });
-        }
-        w = b;
-        break;
-    }
-    case UI_KIND_LED:
-        w = new led_widget(c, parent);
-        break;
-    case UI_KIND_MESSAGE: {
-        auto *l = new QLabel(QString::fromLatin1(c->text.c_str()), parent);
-        l->setAlignment(alignment(r.str("Align"), Qt::AlignLeft | Qt::AlignVCenter));
-        l->setWordWrap(r.boolean("WordWrap", false));
-        w = l;
-        break;
-    }
-    case UI_KIND_DECORATION: {
-        auto *f = new QFrame(parent);
-        std::string style = r.str("Style", "frame");
-        if (style == "box") {
-            f->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-            f->setAutoFillBackground(true);
-        } else if (style == "line") {
-            f->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-        } else {
-            f->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        }
-        f->lower();
-        w = f;
-        break;
-    }
-    case UI_KIND_SLIDER: {
-        bool vertical = r.boolean("Vertical", false);
-        if (c->indicator) { // a read-only bar: progress and activity displays
-            auto *bar = new QProgressBar(parent);
-            bar->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
-            bar->setTextVisible(false);
-            double scale = c->type == UI_TYPE_DOUBLE ? std::pow(10.0, c->precision) : 1.0;
-            bar->setRange((int)std::lround(c->min * scale), (int)std::lround(c->max * scale));
-            w = bar;
-            break;
-        }
-        auto *s = new QSlider(vertical ? Qt::Vertical : Qt::Horizontal, parent);
-        double scale = c->type == UI_TYPE_DOUBLE ? std::pow(10.0, c->precision) : 1.0;
-        s->setRange((int)std::lround(c->min * scale), (int)std::lround(c->max * scale));
-        QObject::connect(s, &QSlider::valueChanged, [c, s, scale](int v) {
-            c->num = v / scale;
-            if (!s->isSliderDown()) commit(c);
-        });
-        QObject::connect(s, &QSlider::sliderReleased, [c] { commit(c); });
-        w = s;
-        break;
-    }
-    case UI_KIND_GRAPH:
-    case UI_KIND_STRIPCHART: {
-        graph_config g;
-        bool strip = c->kind == UI_KIND_STRIPCHART;
-        g.xmin = r.real("XMin", 0);
-        g.xmax = r.real("XMax", strip ? 99 : 100);
-        g.ymin = r.real("YMin", 0);
-        g.ymax = r.real("YMax", 100);
-        g.xname = r.str("XName");
-        g.yname = r.str("YName");
-        g.cursors = r.integer("Cursors", 0);
-        g.grid = r.boolean("Grid", true);
-        g.zoom = r.boolean("Zoom", false);
-        g.plot_color = r.color("PlotColor", 0xFFFFFF);
-        g.traces = r.integer("Traces", 1);
-        g.points_per_screen = r.integer("PointsPerScreen", 100);
-        if (g.cursors < 0 || g.cursors > 4 || g.traces < 1 || g.traces > 64 || g.points_per_screen < 1 ||
-            g.points_per_screen > 100000 || !(g.xmin < g.xmax) || !(g.ymin < g.ymax)) {
-            r.bad = true;
-            return nullptr;
-        }
-        setup_graph(c, parent, g);
-        w = c->body;
-        break;
-    }
-    case UI_KIND_CANVAS:
-        setup_canvas(c, parent);
-        w = c->body;
-        break;
-    default:
-        break;
+        w = sb;
     }
     return w;
 }
 
-static bool build_control(panel *p, ini_doc *doc, const char *section, int number, QWidget *parent) {
-    section_reader r{doc, section};
-    auto c = std::make_unique<control>();
-    c->number = number;
-    c->owner = p;
-    c->kind = kind_from_name(r.str("Kind"));
-    if (c->kind == UI_KIND_NONE) return false;
+static QWidget *make_text_field(control *c, QWidget *parent, section_reader &r) {
+    QWidget *w = nullptr;
+    if (c->indicator && c->kind == UI_KIND_STRING) {
+        w = make_display(parent, alignment(r.str("Align"), Qt::AlignLeft | Qt::AlignVCenter));
+    } else {
+        auto *e = new QLineEdit(parent);
+        if (c->max_length > 0) e->setMaxLength(c->max_length);
+        if (c->kind == UI_KIND_PASSWORD) e->setEchoMode(QLineEdit::Password);
+        wire_line_edit(c, e);
+        w = e;
+    }
+    return w;
+}
+
+static QWidget *make_textbox(control *c, QWidget *parent, section_reader &) {
+    QWidget *w = nullptr;
+    auto *t = new QPlainTextEdit(parent);
+    t->setReadOnly(c->indicator);
+    t->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QObject::connect(t, &QPlainTextEdit::textChanged, [c, t] {
+        c->lines.clear();
+        for (const QString &l : t->toPlainText().split(QLatin1Char('\n')))
+            c->lines.push_back(l.toLatin1().toStdString());
+    });
+    QObject::connect(t->verticalScrollBar(), &QScrollBar::valueChanged, [c](int v) { c->first_visible = v; });
+    w = t;
+    return w;
+}
+
+static QWidget *make_ring_or_combo(control *c, QWidget *parent, section_reader &) {
+    QWidget *w = nullptr;
+    auto *cb = new QComboBox(parent);
+    if (c->kind == UI_KIND_COMBO) {
+        wire_combo(c, cb);
+    } else {
+        QObject::connect(cb, QOverload<int>::of(&QComboBox::activated), [c](int i) {
+            if (i < 0 || i >= (int)c->entries.size()) return;
+            c->selected = i;
+            commit(c);
+        });
+    }
+    w = cb;
+    return w;
+}
+
+static QWidget *make_listbox(control *c, QWidget *parent, section_reader &) {
+    QWidget *w = nullptr;
+    auto *lw = new QListWidget(parent);
+    QObject::connect(lw, &QListWidget::currentRowChanged, [c](int row) {
+        if (row < 0 || row >= (int)c->entries.size()) return;
+        c->selected = row;
+        commit(c);
+    });
+    w = lw;
+    return w;
+}
+
+static QWidget *make_table(control *c, QWidget *parent, section_reader &) {
+    QWidget *w = nullptr;
+    auto *t = new QTableWidget(c->rows, c->columns, parent);
+    QStringList cols, rows;
+    for (int j = 0; j < c->columns; j++)
+        cols << QString::fromLatin1(c->column_labels[(size_t)j].c_str());
+    for (int i = 0; i < c->rows; i++)
+        rows << QString::fromLatin1(c->row_labels[(size_t)i].c_str());
+    t->setHorizontalHeaderLabels(cols);
+    t->setVerticalHeaderLabels(rows);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    if (c->indicator) t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QObject::connect(t, &QTableWidget::itemChanged, [c](QTableWidgetItem *it) {
+        int row = it->row(), col = it->column();
+        if (row < 0 || row >= c->rows || col < 0 || col >= c->columns) return;
+        table_cell &cell = c->cells[(size_t)(row * c->columns + col)];
+        if (c->type == UI_TYPE_STRING) {
+            cell.sval = it->text().toLatin1().toStdString();
+        } else {
+            bool ok = false;
+            double v = it->text().trimmed().toDouble(&ok);
+            if (!ok) { // not a number: show the kept value again
+                mark_dirty(c, DIRTY_CELLS);
+                return;
+            }
+            cell.dval = v;
+        }
+        commit(c, row + 1, col + 1);
+    });
+    w = t;
+    return w;
+}
+
+static QWidget *make_check_box(control *c, QWidget *parent, section_reader &) {
+    QWidget *w = nullptr;
+    auto *b = new QCheckBox(QString::fromLatin1(c->label.c_str()), parent);
+    QObject::connect(b, &QCheckBox::clicked, [c](bool on) {
+        if (c->kind == UI_KIND_SWITCH)
+            c->num = on ? c->on_value : c->off_value;
+        else
+            c->num = on ? 1 : 0;
+        commit(c);
+    });
+    w = b;
+    return w;
+}
+
+static QWidget *make_push_button(control *c, QWidget *parent, section_reader &) {
+    QWidget *w = nullptr;
+    auto *b = new QPushButton(QString::fromLatin1(c->label.c_str()), parent);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::StrongFocus);
+    if (c->kind == UI_KIND_TOGGLE) {
+        b->setCheckable(true);
+        QObject::connect(b, &QPushButton::clicked, [c](bool on) {
+            c->num = on ? 1 : 0;
+            commit(c);
+        });
+    } else {
+        QObject::connect(b, &QPushButton::clicked, [c] { commit(c); });
+    }
+    w = b;
+    return w;
+}
+
+static QWidget *make_led(control *c, QWidget *parent, section_reader &) {
+    QWidget *w = nullptr;
+    w = new led_widget(c, parent);
+    return w;
+}
+
+static QWidget *make_message(control *c, QWidget *parent, section_reader &r) {
+    QWidget *w = nullptr;
+    auto *l = new QLabel(QString::fromLatin1(c->text.c_str()), parent);
+    l->setAlignment(alignment(r.str("Align"), Qt::AlignLeft | Qt::AlignVCenter));
+    l->setWordWrap(r.boolean("WordWrap", false));
+    w = l;
+    return w;
+}
+
+static QWidget *make_decoration(control *, QWidget *parent, section_reader &r) {
+    QWidget *w = nullptr;
+    auto *f = new QFrame(parent);
+    std::string style = r.str("Style", "frame");
+    if (style == "box") {
+        f->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+        f->setAutoFillBackground(true);
+    } else if (style == "line") {
+        f->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    } else {
+        f->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    }
+    f->lower();
+    w = f;
+    return w;
+}
+
+static QWidget *make_slider(control *c, QWidget *parent, section_reader &r) {
+    QWidget *w = nullptr;
+    bool vertical = r.boolean("Vertical", false);
+    if (c->indicator) { // a read-only bar: progress and activity displays
+        auto *bar = new QProgressBar(parent);
+        bar->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+        bar->setTextVisible(false);
+        double scale = c->type == UI_TYPE_DOUBLE ? std::pow(10.0, c->precision) : 1.0;
+        bar->setRange((int)std::lround(c->min * scale), (int)std::lround(c->max * scale));
+        w = bar;
+        return w;
+    }
+    auto *s = new QSlider(vertical ? Qt::Vertical : Qt::Horizontal, parent);
+    double scale = c->type == UI_TYPE_DOUBLE ? std::pow(10.0, c->precision) : 1.0;
+    s->setRange((int)std::lround(c->min * scale), (int)std::lround(c->max * scale));
+    QObject::connect(s, &QSlider::valueChanged, [c, s, scale](int v) {
+        c->num = v / scale;
+        if (!s->isSliderDown()) commit(c);
+    });
+    QObject::connect(s, &QSlider::sliderReleased, [c] { commit(c); });
+    w = s;
+    return w;
+}
+
+static QWidget *make_graph(control *c, QWidget *parent, section_reader &r) {
+    QWidget *w = nullptr;
+    graph_config g;
+    bool strip = c->kind == UI_KIND_STRIPCHART;
+    g.xmin = r.real("XMin", 0);
+    g.xmax = r.real("XMax", strip ? 99 : 100);
+    g.ymin = r.real("YMin", 0);
+    g.ymax = r.real("YMax", 100);
+    g.xname = r.str("XName");
+    g.yname = r.str("YName");
+    g.cursors = r.integer("Cursors", 0);
+    g.grid = r.boolean("Grid", true);
+    g.zoom = r.boolean("Zoom", false);
+    g.plot_color = r.color("PlotColor", 0xFFFFFF);
+    g.traces = r.integer("Traces", 1);
+    g.points_per_screen = r.integer("PointsPerScreen", 100);
+    if (g.cursors < 0 || g.cursors > 4 || g.traces < 1 || g.traces > 64 || g.points_per_screen < 1 ||
+        g.points_per_screen > 100000 || !(g.xmin < g.xmax) || !(g.ymin < g.ymax)) {
+        r.bad = true;
+        return nullptr;
+    }
+    setup_graph(c, parent, g);
+    w = c->body;
+    return w;
+}
+
+static QWidget *make_canvas(control *c, QWidget *parent, section_reader &) {
+    QWidget *w = nullptr;
+    setup_canvas(c, parent);
+    w = c->body;
+    return w;
+}
+
+// The widget builder of each control kind: makes the widget (or, for
+// graphs and canvases, its body) and wires its signals to the control.
+// Returns null when the section describes the widget badly (r.bad is then
+// set) or the kind has no widget.
+using widget_builder = QWidget *(*)(control *c, QWidget *parent, section_reader &r);
+
+const struct {
+    int kind;               // UI_KIND_*
+    widget_builder builder; // what makes its widget
+} widget_builders[] = {
+    {UI_KIND_NUMERIC, make_numeric},
+    {UI_KIND_STRING, make_text_field},
+    {UI_KIND_PASSWORD, make_text_field},
+    {UI_KIND_TEXTBOX, make_textbox},
+    {UI_KIND_RING, make_ring_or_combo},
+    {UI_KIND_COMBO, make_ring_or_combo},
+    {UI_KIND_LISTBOX, make_listbox},
+    {UI_KIND_TABLE, make_table},
+    {UI_KIND_SWITCH, make_check_box},
+    {UI_KIND_CHECKBOX, make_check_box},
+    {UI_KIND_TOGGLE, make_push_button},
+    {UI_KIND_COMMAND, make_push_button},
+    {UI_KIND_LED, make_led},
+    {UI_KIND_MESSAGE, make_message},
+    {UI_KIND_DECORATION, make_decoration},
+    {UI_KIND_SLIDER, make_slider},
+    {UI_KIND_GRAPH, make_graph},
+    {UI_KIND_STRIPCHART, make_graph},
+    {UI_KIND_CANVAS, make_canvas},
+};
+
+static QWidget *create_widget(control *c, QWidget *parent, section_reader &r) {
+    for (const auto &b : widget_builders)
+        if (b.kind == c->kind) return b.builder(c, parent, r);
+    return nullptr;
+}
+
+// ---- reading a control's section ----
+
+// The attributes every control has: names, callback, states, colours,
+// number format, type and label placement.
+static void read_common(control *c, section_reader &r, int number) {
     c->label = r.str("Label");
     c->name = r.str("Name", c->label.c_str());
     if (c->name.empty()) c->name = "Control " + std::to_string(number);
@@ -613,109 +667,139 @@ static bool build_control(panel *p, ini_doc *doc, const char *section, int numbe
     std::string lp = r.str("LabelPos", "top");
     c->label_pos = lp == "left" ? 1 : lp == "right" ? 2 : lp == "none" ? 3 : 0;
     c->label_width = r.integer("LabelWidth", 80);
+}
 
-    if (c->kind != UI_KIND_TIMER) {
-        c->top = r.integer("Top", -1);
-        c->left = r.integer("Left", -1);
-        c->width = r.integer("Width", -1);
-        c->height = r.integer("Height", -1);
-        int pw = parent->width(), ph = parent->height();
-        if (c->top < 0 || c->left < 0 || c->width <= 0 || c->height <= 0 || c->left + c->width > pw ||
-            c->top + c->height > ph)
-            return false;
-    }
+// The place of a control with a widget. Returns false when it does not lie
+// inside its panel.
+static bool read_geometry(control *c, section_reader &r, const QWidget *parent) {
+    if (c->kind == UI_KIND_TIMER) return true;
+    c->top = r.integer("Top", -1);
+    c->left = r.integer("Left", -1);
+    c->width = r.integer("Width", -1);
+    c->height = r.integer("Height", -1);
+    int pw = parent->width(), ph = parent->height();
+    return !(c->top < 0 || c->left < 0 || c->width <= 0 || c->height <= 0 || c->left + c->width > pw ||
+             c->top + c->height > ph);
+}
 
-    // Initial values.
-    switch (c->kind) {
-    case UI_KIND_NUMERIC:
-    case UI_KIND_SLIDER:
-    case UI_KIND_SWITCH:
-    case UI_KIND_CHECKBOX:
-    case UI_KIND_LED:
-    case UI_KIND_TOGGLE:
-        c->num = r.real("Value", c->kind == UI_KIND_SWITCH ? c->off_value : 0);
-        if (c->kind == UI_KIND_NUMERIC && c->type == UI_TYPE_INT) c->num = std::trunc(c->num);
-        break;
-    case UI_KIND_STRING:
-    case UI_KIND_PASSWORD:
-    case UI_KIND_COMBO:
-        c->text = r.str("Value");
-        break;
-    case UI_KIND_MESSAGE:
-        c->text = c->label;
-        break;
-    case UI_KIND_TEXTBOX: {
-        std::string v = r.str("Value");
-        size_t start = 0;
-        if (!v.empty())
-            for (;;) {
-                size_t nl = v.find('\n', start);
-                c->lines.push_back(v.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-                if (nl == std::string::npos) break;
-                start = nl + 1;
-            }
-        break;
-    }
-    case UI_KIND_TABLE: {
-        c->rows = r.integer("Rows", 1);
-        c->columns = r.integer("Columns", 1);
-        if (c->rows < 0 || c->columns < 0 || c->rows > 10000 || c->columns > 100) return false;
-        c->cells.assign((size_t)(c->rows * c->columns), table_cell{});
-        for (int j = 1; j <= c->columns; j++)
-            c->column_labels.push_back(
-                r.str(("Column " + std::to_string(j)).c_str(), std::to_string(j).c_str()));
-        for (int i = 1; i <= c->rows; i++)
-            c->row_labels.push_back(r.str(("Row " + std::to_string(i)).c_str(), std::to_string(i).c_str()));
-        break;
-    }
-    case UI_KIND_TIMER:
-        c->interval = r.real("Interval", 1.0);
-        c->timer_enabled = r.boolean("Enabled", true);
-        break;
-    default:
-        break;
-    }
+// ---- initial values per control kind; each returns false on a bad section ----
 
-    // List entries.
-    if (c->kind == UI_KIND_RING || c->kind == UI_KIND_LISTBOX || c->kind == UI_KIND_COMBO) {
-        for (int i = 1;; i++) {
-            std::string tag = "Item " + std::to_string(i);
-            if (!r.has(tag.c_str())) break;
-            list_entry e;
-            e.label = r.str(tag.c_str());
-            std::string vtag = tag + " Value";
-            if (c->type == UI_TYPE_INT)
-                e.ival = r.integer(vtag.c_str(), i - 1);
-            else if (c->type == UI_TYPE_DOUBLE)
-                e.dval = r.real(vtag.c_str(), i - 1);
-            else
-                e.sval = r.has(vtag.c_str()) ? r.str(vtag.c_str()) : e.label;
-            c->entries.push_back(e);
+static bool read_number_value(control *c, section_reader &r) {
+    c->num = r.real("Value", c->kind == UI_KIND_SWITCH ? c->off_value : 0);
+    if (c->kind == UI_KIND_NUMERIC && c->type == UI_TYPE_INT) c->num = std::trunc(c->num);
+    return true;
+}
+
+static bool read_text_value(control *c, section_reader &r) {
+    c->text = r.str("Value");
+    return true;
+}
+
+static bool read_message_value(control *c, section_reader &) {
+    c->text = c->label;
+    return true;
+}
+
+static bool read_textbox_value(control *c, section_reader &r) {
+    std::string v = r.str("Value");
+    size_t start = 0;
+    if (!v.empty())
+        for (;;) {
+            size_t nl = v.find('\n', start);
+            c->lines.push_back(v.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+            if (nl == std::string::npos) break;
+            start = nl + 1;
         }
-        int sel = r.integer("Selected", c->entries.empty() ? -1 : 0);
-        if (sel >= (int)c->entries.size()) return false;
-        c->selected = sel;
-        if (c->kind == UI_KIND_COMBO && sel >= 0 && c->text.empty()) c->text = c->entries[(size_t)sel].label;
+    return true;
+}
+
+static bool read_table_layout(control *c, section_reader &r) {
+    c->rows = r.integer("Rows", 1);
+    c->columns = r.integer("Columns", 1);
+    if (c->rows < 0 || c->columns < 0 || c->rows > 10000 || c->columns > 100) return false;
+    c->cells.assign((size_t)(c->rows * c->columns), table_cell{});
+    for (int j = 1; j <= c->columns; j++)
+        c->column_labels.push_back(r.str(("Column " + std::to_string(j)).c_str(), std::to_string(j).c_str()));
+    for (int i = 1; i <= c->rows; i++)
+        c->row_labels.push_back(r.str(("Row " + std::to_string(i)).c_str(), std::to_string(i).c_str()));
+    return true;
+}
+
+static bool read_timer_settings(control *c, section_reader &r) {
+    c->interval = r.real("Interval", 1.0);
+    c->timer_enabled = r.boolean("Enabled", true);
+    return true;
+}
+
+// The list entries of rings, list boxes and combo boxes, and the selection.
+static bool read_list_entries(control *c, section_reader &r) {
+    for (int i = 1;; i++) {
+        std::string tag = "Item " + std::to_string(i);
+        if (!r.has(tag.c_str())) break;
+        list_entry e;
+        e.label = r.str(tag.c_str());
+        std::string vtag = tag + " Value";
+        if (c->type == UI_TYPE_INT)
+            e.ival = r.integer(vtag.c_str(), i - 1);
+        else if (c->type == UI_TYPE_DOUBLE)
+            e.dval = r.real(vtag.c_str(), i - 1);
+        else
+            e.sval = r.has(vtag.c_str()) ? r.str(vtag.c_str()) : e.label;
+        c->entries.push_back(e);
     }
-    if (r.bad) return false;
+    int sel = r.integer("Selected", c->entries.empty() ? -1 : 0);
+    if (sel >= (int)c->entries.size()) return false;
+    c->selected = sel;
+    if (c->kind == UI_KIND_COMBO && sel >= 0 && c->text.empty()) c->text = c->entries[(size_t)sel].label;
+    return true;
+}
 
-    control *raw = add_control(p, std::move(c));
+using section_step = bool (*)(control *c, section_reader &r);
 
-    if (raw->kind == UI_KIND_TIMER) {
-        raw->timer = new QTimer(p->widget);
-        raw->timer->setInterval((int)std::lround(raw->interval * 1000.0));
-        QObject::connect(raw->timer, &QTimer::timeout, [raw] { timer_tick(raw); });
-        if (raw->timer_enabled) raw->timer->start();
-        return true;
+// What each control kind reads beyond the common attributes, in order.
+const struct {
+    int kind;            // UI_KIND_*
+    section_step values; // its initial value or layout
+    section_step list;   // its list entries, or null
+} kind_readers[] = {
+    {UI_KIND_NUMERIC, read_number_value, nullptr},       {UI_KIND_SLIDER, read_number_value, nullptr},
+    {UI_KIND_SWITCH, read_number_value, nullptr},        {UI_KIND_CHECKBOX, read_number_value, nullptr},
+    {UI_KIND_LED, read_number_value, nullptr},           {UI_KIND_TOGGLE, read_number_value, nullptr},
+    {UI_KIND_STRING, read_text_value, nullptr},          {UI_KIND_PASSWORD, read_text_value, nullptr},
+    {UI_KIND_COMBO, read_text_value, read_list_entries}, {UI_KIND_RING, nullptr, read_list_entries},
+    {UI_KIND_LISTBOX, nullptr, read_list_entries},       {UI_KIND_MESSAGE, read_message_value, nullptr},
+    {UI_KIND_TEXTBOX, read_textbox_value, nullptr},      {UI_KIND_TABLE, read_table_layout, nullptr},
+    {UI_KIND_TIMER, read_timer_settings, nullptr},
+};
+
+static bool read_kind_values(control *c, section_reader &r) {
+    for (const auto &k : kind_readers) {
+        if (k.kind != c->kind) continue;
+        if (k.values && !k.values(c, r)) return false;
+        if (k.list && !k.list(c, r)) return false;
+        break;
     }
+    return true;
+}
 
-    QWidget *w = create_widget(raw, parent, r);
-    if (!w) return false;
-    raw->body = w;
-    w->setGeometry(raw->left, raw->top, raw->width, raw->height);
-    w->setAccessibleName(QString::fromLatin1(raw->name.c_str()));
-    if (!raw->label.empty()) w->setAccessibleDescription(QString::fromLatin1(raw->label.c_str()));
-    if (!raw->tooltip.empty()) w->setToolTip(QString::fromLatin1(raw->tooltip.c_str()));
+// ---- making the control live ----
+
+// A timer control: a QTimer on the panel that ticks the control.
+static void start_timer(panel *p, control *c) {
+    c->timer = new QTimer(p->widget);
+    c->timer->setInterval((int)std::lround(c->interval * 1000.0));
+    QObject::connect(c->timer, &QTimer::timeout, [c] { timer_tick(c); });
+    if (c->timer_enabled) c->timer->start();
+}
+
+// Places the widget, gives it its font, label, colours and accessible
+// texts, and shows the control's state and values on it.
+static void finish_widget(control *c, QWidget *w, QWidget *parent, section_reader &r) {
+    c->body = w;
+    w->setGeometry(c->left, c->top, c->width, c->height);
+    w->setAccessibleName(QString::fromLatin1(c->name.c_str()));
+    if (!c->label.empty()) w->setAccessibleDescription(QString::fromLatin1(c->label.c_str()));
+    if (!c->tooltip.empty()) w->setToolTip(QString::fromLatin1(c->tooltip.c_str()));
     int fs = r.integer("FontSize", 0);
     bool bold = r.boolean("Bold", false);
     if (fs > 0 || bold) {
@@ -724,16 +808,41 @@ static bool build_control(panel *p, ini_doc *doc, const char *section, int numbe
         f.setBold(bold);
         w->setFont(f);
     }
-    place_label(raw, parent);
-    apply_colors(raw);
-    register_control_widget(raw, w);
-    if (raw->label_widget) {
-        raw->label_widget->setVisible(raw->visible);
-        raw->label_widget->setEnabled(!raw->dimmed);
+    place_label(c, parent);
+    apply_colors(c);
+    register_control_widget(c, w);
+    if (c->label_widget) {
+        c->label_widget->setVisible(c->visible);
+        c->label_widget->setEnabled(!c->dimmed);
     }
-    w->setVisible(raw->visible);
-    w->setEnabled(!raw->dimmed);
-    push_to_widget(raw, DIRTY_LIST | DIRTY_VALUE | DIRTY_LINES | DIRTY_CELLS);
+    w->setVisible(c->visible);
+    w->setEnabled(!c->dimmed);
+    push_to_widget(c, DIRTY_LIST | DIRTY_VALUE | DIRTY_LINES | DIRTY_CELLS);
+}
+
+// Builds control `number` of panel p from its section. Returns false when
+// the section is bad (nothing is added then, unless the widget itself
+// cannot be made).
+static bool build_control(panel *p, ini_doc *doc, const char *section, int number, QWidget *parent) {
+    section_reader r{doc, section};
+    auto c = std::make_unique<control>();
+    c->number = number;
+    c->owner = p;
+    c->kind = kind_from_name(r.str("Kind"));
+    if (c->kind == UI_KIND_NONE) return false;
+    read_common(c.get(), r, number);
+    if (!read_geometry(c.get(), r, parent)) return false;
+    if (!read_kind_values(c.get(), r)) return false;
+    if (r.bad) return false;
+
+    control *raw = add_control(p, std::move(c));
+    if (raw->kind == UI_KIND_TIMER) {
+        start_timer(p, raw);
+        return true;
+    }
+    QWidget *w = create_widget(raw, parent, r);
+    if (!w) return false;
+    finish_widget(raw, w, parent, r);
     return true;
 }
 
