@@ -74,7 +74,7 @@ const char *name_of(transport t) {
 }
 
 // A linked simulator on the chosen transport, and the panels.
-class link_test : public ::testing::TestWithParam<transport> {
+class LinkTest : public ::testing::TestWithParam<transport> {
   protected:
     sim_process sim;
     std::string scratch;
@@ -123,10 +123,10 @@ class link_test : public ::testing::TestWithParam<transport> {
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(both, link_test, ::testing::Values(over_tcp, over_pty),
+INSTANTIATE_TEST_SUITE_P(both, LinkTest, ::testing::Values(over_tcp, over_pty),
                          [](const ::testing::TestParamInfo<transport> &i) { return name_of(i.param); });
 
-TEST_P(link_test, every_reply_fault_gives_its_result_code) {
+TEST_P(LinkTest, every_reply_fault_gives_its_result_code) {
     struct {
         const char *fault; // injected into the next reply ("" none)
         int order, rx_max; // request
@@ -156,7 +156,7 @@ TEST_P(link_test, every_reply_fault_gives_its_result_code) {
     }
 }
 
-TEST_P(link_test, a_missing_reply_times_out_within_the_limit) {
+TEST_P(LinkTest, a_missing_reply_times_out_within_the_limit) {
     for (const char *f : {"silence", "header-crc"}) {
         fault(f);
         double start = sys_timer();
@@ -167,7 +167,7 @@ TEST_P(link_test, a_missing_reply_times_out_within_the_limit) {
     }
 }
 
-TEST_P(link_test, recording_state_gives_codes_3_to_5) {
+TEST_P(LinkTest, recording_state_gives_codes_3_to_5) {
     // The simulator's recordings are ready after two (A) and three (B) polls.
     EXPECT_EQ(poll_live(36, 3), 0);
     EXPECT_EQ(poll_live(36, 3), 3);
@@ -177,7 +177,7 @@ TEST_P(link_test, recording_state_gives_codes_3_to_5) {
     EXPECT_EQ(data_in.argument, 2);
 }
 
-TEST_P(link_test, refuses_bad_calls_busy_links_and_closed_links) {
+TEST_P(LinkTest, refuses_bad_calls_busy_links_and_closed_links) {
     uint16_t tx[2] = {0};
     struct {
         int order, tx_count;
@@ -207,7 +207,7 @@ TEST_P(link_test, refuses_bad_calls_busy_links_and_closed_links) {
     EXPECT_EQ(receive_frame(&connect, nullptr, 0, words, 36, &count), -17);
 }
 
-TEST_P(link_test, a_button_pressed_meanwhile_replaces_the_success_code) {
+TEST_P(LinkTest, a_button_pressed_meanwhile_replaces_the_success_code) {
     fault("delay=150");
     later(20, [] { ui_post_user_event(mpanel, MPANEL_STOP); });
     EXPECT_EQ(poll_live(), -6);
@@ -228,7 +228,7 @@ TEST_P(link_test, a_button_pressed_meanwhile_replaces_the_success_code) {
     EXPECT_EQ(poll_live(), -9);
 }
 
-TEST_P(link_test, autosend_frames_sent_back_to_back_are_all_received) {
+TEST_P(LinkTest, autosend_frames_sent_back_to_back_are_all_received) {
     // Frames that arrive together must not be dropped when the next wait
     // starts: each receive_frame takes the next one.
     later(10, [this] { sim_command(&sim, "autosend 4"); });
@@ -238,7 +238,7 @@ TEST_P(link_test, autosend_frames_sent_back_to_back_are_all_received) {
     EXPECT_EQ(exchange_frame(&connect, 8, 252, nullptr, 0, words, 36, &count), 0);
 }
 
-TEST_P(link_test, receive_frame_takes_autosend_frames_and_buttons) {
+TEST_P(LinkTest, receive_frame_takes_autosend_frames_and_buttons) {
     // A frame sent on the unit's own: 2.
     later(30, [this] { sim_command(&sim, "autosend 1"); });
     int calls = 0;
@@ -314,14 +314,14 @@ TEST_P(link_test, receive_frame_takes_autosend_frames_and_buttons) {
     }
 }
 
-TEST_P(link_test, the_unit_switches_to_autosend_and_back) {
+TEST_P(LinkTest, the_unit_switches_to_autosend_and_back) {
     EXPECT_EQ(exchange_frame(&connect, 30, 1, nullptr, 0, nullptr, 0, nullptr), 0);
     for (int i = 0; i < 3; i++)
         EXPECT_EQ(receive_frame(&connect, nullptr, 0, words, 36, &count), 2);
     EXPECT_EQ(poll_live(), 0) << "a request ends autosend and is answered";
 }
 
-TEST_P(link_test, unknown_orders_give_minus_15_and_do_not_close_the_link) {
+TEST_P(LinkTest, unknown_orders_give_minus_15_and_do_not_close_the_link) {
     EXPECT_EQ(exchange_frame(&connect, 77, 0, nullptr, 0, words, 0, &count), -15);
     EXPECT_EQ(exchange_frame(&connect, 104, 1, nullptr, 0, words, 228, &count), 0);
     EXPECT_EQ(count, 228);
@@ -331,7 +331,7 @@ TEST_P(link_test, unknown_orders_give_minus_15_and_do_not_close_the_link) {
     EXPECT_NE(strstr(text, "V2.00"), nullptr) << text;
 }
 
-TEST(link_serial, line_errors_and_held_output_end_the_exchange) {
+TEST(LinkSerial, line_errors_and_held_output_end_the_exchange) {
     ASSERT_EQ(ui_init(0, nullptr), 0);
     link_panel_register();
     std::string scratch = make_scratch_dir();
@@ -378,7 +378,7 @@ TEST(link_serial, line_errors_and_held_output_end_the_exchange) {
     remove_scratch_dir(scratch);
 }
 
-TEST(link_tcp, a_server_that_closes_the_connection_closes_the_link) {
+TEST(LinkTcp, a_server_that_closes_the_connection_closes_the_link) {
     ASSERT_EQ(ui_init(0, nullptr), 0);
     link_panel_register();
     sim_process sim;
@@ -402,7 +402,7 @@ TEST(link_tcp, a_server_that_closes_the_connection_closes_the_link) {
     sim_stop(&sim);
 }
 
-TEST(link_tcp, bytes_beyond_the_buffer_wait_in_the_socket) {
+TEST(LinkTcp, bytes_beyond_the_buffer_wait_in_the_socket) {
     ASSERT_EQ(ui_init(0, nullptr), 0);
     link_panel_register();
     sim_process sim;
@@ -429,7 +429,7 @@ TEST(link_tcp, bytes_beyond_the_buffer_wait_in_the_socket) {
     sim_stop(&sim);
 }
 
-TEST(test_buttons, reports_the_buttons_that_interrupt_a_transfer) {
+TEST(TestButtons, reports_the_buttons_that_interrupt_a_transfer) {
     ASSERT_EQ(ui_init(0, nullptr), 0);
     link_panel_register();
     button_panels panels;

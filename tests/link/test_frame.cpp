@@ -68,7 +68,7 @@ int feed(exch_buffer *buf, frame_rx *rx, const bytes &stream, size_t piece, size
 
 } // namespace
 
-TEST(crc8, matches_the_check_values_and_the_table_definition) {
+TEST(Crc8, matches_the_check_values_and_the_table_definition) {
     const bytes digits = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
     EXPECT_EQ(crc_of(digits, 0), 0xA1);
     EXPECT_EQ(crc_of({'a', 'b', 'c'}), 0xDE);
@@ -82,7 +82,7 @@ TEST(crc8, matches_the_check_values_and_the_table_definition) {
     }
 }
 
-TEST(frame_build, produces_the_worked_frames) {
+TEST(FrameBuild, produces_the_worked_frames) {
     struct {
         int order, argument;
         std::vector<uint16_t> words;
@@ -102,7 +102,7 @@ TEST(frame_build, produces_the_worked_frames) {
     }
 }
 
-TEST(frame_build, refuses_bad_requests_and_leaves_the_record) {
+TEST(FrameBuild, refuses_bad_requests_and_leaves_the_record) {
     uint16_t words[FRAME_MAX_WORDS + 1] = {0};
     struct {
         int order, count;
@@ -121,7 +121,7 @@ TEST(frame_build, refuses_bad_requests_and_leaves_the_record) {
     EXPECT_EQ(frame_encode(&f, small, 9), -1) << "10 bytes do not fit into 9";
 }
 
-TEST(frame_scan, finds_a_reply_behind_noise_in_any_piece_size) {
+TEST(FrameScan, finds_a_reply_behind_noise_in_any_piece_size) {
     const bytes reply = reply_frame(8, 2, words_payload(36));
     bytes corrupt_header = reply_frame(8, 0, words_payload(4));
     corrupt_header[7] ^= 1; // a header whose CRC fails is skipped
@@ -153,7 +153,7 @@ TEST(frame_scan, finds_a_reply_behind_noise_in_any_piece_size) {
     }
 }
 
-TEST(frame_scan, keeps_the_last_8_bytes_of_noise) {
+TEST(FrameScan, keeps_the_last_8_bytes_of_noise) {
     exch_buffer buf;
     frame_rx rx;
     frame_rx_reset(&rx);
@@ -165,7 +165,7 @@ TEST(frame_scan, keeps_the_last_8_bytes_of_noise) {
     EXPECT_EQ(buf.data[0], 92);
 }
 
-TEST(frame_scan, accepts_1016_payload_bytes_and_refuses_1017) {
+TEST(FrameScan, accepts_1016_payload_bytes_and_refuses_1017) {
     bytes largest = reply_frame(2, 0, bytes(1016, 0xA5));
     exch_buffer buf;
     frame_rx rx;
@@ -181,7 +181,7 @@ TEST(frame_scan, accepts_1016_payload_bytes_and_refuses_1017) {
     EXPECT_EQ(consumed, 8u) << "refused as soon as the header is complete";
 }
 
-TEST(frame_accept, keeps_256_words_of_a_longer_payload_and_writes_nothing_beyond) {
+TEST(FrameAccept, keeps_256_words_of_a_longer_payload_and_writes_nothing_beyond) {
     struct guarded {
         frame_data in;
         uint8_t canary[64];
@@ -211,7 +211,7 @@ TEST(frame_accept, keeps_256_words_of_a_longer_payload_and_writes_nothing_beyond
     EXPECT_EQ(frame_accept(f.data(), (int)f.size(), &g.in), -5);
 }
 
-TEST(frame_copy_words, follows_rx_max_and_reports_short_replies) {
+TEST(FrameCopyWords, follows_rx_max_and_reports_short_replies) {
     struct {
         int reply_words, rx_max;
         bool with_words, with_count;
@@ -238,7 +238,7 @@ TEST(frame_copy_words, follows_rx_max_and_reports_short_replies) {
     }
 }
 
-TEST(frame_success_code, maps_order_8_arguments_1_to_3) {
+TEST(FrameSuccessCode, maps_order_8_arguments_1_to_3) {
     struct {
         int order, argument, code;
     } cases[] = {{8, 0, 0}, {8, 1, 3}, {8, 2, 4}, {8, 3, 5}, {8, 4, 0}, {9, 1, 0}};
@@ -250,7 +250,7 @@ TEST(frame_success_code, maps_order_8_arguments_1_to_3) {
     }
 }
 
-TEST(frame_words_to_text, stops_at_the_terminator_and_at_the_buffer_size) {
+TEST(FrameWordsToText, stops_at_the_terminator_and_at_the_buffer_size) {
     std::vector<uint16_t> words(256, 0x4241); // "ABAB..." without a terminator
     char text[256];
     memset(text, 'x', sizeof text);
@@ -261,7 +261,7 @@ TEST(frame_words_to_text, stops_at_the_terminator_and_at_the_buffer_size) {
     EXPECT_STREQ(text, "hello");
 }
 
-TEST(switch_status, normalises_codes_and_writes_their_summary) {
+TEST(SwitchStatus, normalises_codes_and_writes_their_summary) {
     struct {
         int code, result;
         const char *text; // buffer afterwards, starting from "Busy: "
@@ -293,7 +293,7 @@ TEST(switch_status, normalises_codes_and_writes_their_summary) {
     EXPECT_STREQ(tiny, "Timeout");
 }
 
-TEST(result_texts, give_long_and_short_texts_from_one_table) {
+TEST(ResultTexts, give_long_and_short_texts_from_one_table) {
     EXPECT_STREQ(link_long_text(-5), "CRC8 error on received frame.");
     EXPECT_STREQ(link_short_text(-5), "CRC8 ERROR ON FRAME");
     EXPECT_STREQ(link_long_text(-13), "Not enough bytes in received frame.");

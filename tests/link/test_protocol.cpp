@@ -20,7 +20,7 @@ namespace {
 
 enum transport { over_tcp, over_pty };
 
-class protocol_test : public ::testing::TestWithParam<transport> {
+class ProtocolTest : public ::testing::TestWithParam<transport> {
   protected:
     sim_process sim;
     std::string scratch;
@@ -54,12 +54,12 @@ class protocol_test : public ::testing::TestWithParam<transport> {
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(both, protocol_test, ::testing::Values(over_tcp, over_pty),
+INSTANTIATE_TEST_SUITE_P(both, ProtocolTest, ::testing::Values(over_tcp, over_pty),
                          [](const ::testing::TestParamInfo<transport> &i) {
                              return std::string(i.param == over_tcp ? "tcp" : "pty");
                          });
 
-TEST_P(protocol_test, exchanges_and_autosend_frames_work_without_an_event_loop) {
+TEST_P(ProtocolTest, exchanges_and_autosend_frames_work_without_an_event_loop) {
     for (int i = 0; i < 20; i++) {
         count = -1;
         ASSERT_EQ(exchange_frame(&connect, ORDER_LIVE_DATA, ARG_LIVE_POLL, nullptr, 0, words, 36, &count), 0)
@@ -81,7 +81,7 @@ TEST_P(protocol_test, exchanges_and_autosend_frames_work_without_an_event_loop) 
     EXPECT_EQ(test_buttons(nullptr, nullptr, nullptr), 0);
 }
 
-TEST_P(protocol_test, a_missing_reply_times_out_and_keeps_the_link) {
+TEST_P(ProtocolTest, a_missing_reply_times_out_and_keeps_the_link) {
     ASSERT_TRUE(sim_command(&sim, "fault silence"));
     double start = sys_timer();
     EXPECT_EQ(exchange_frame(&connect, ORDER_LIVE_DATA, ARG_LIVE_POLL, nullptr, 0, words, 36, &count),

@@ -26,7 +26,7 @@ namespace {
 
 const char *test_uir = KORVEX_SOURCE_DIR "/tests/link/link_test.uir";
 
-class serial_com_test : public ::testing::Test {
+class SerialComTest : public ::testing::Test {
   protected:
     std::string scratch;
     std::vector<sim_process> sims;
@@ -62,7 +62,7 @@ class serial_com_test : public ::testing::Test {
     }
 };
 
-TEST_F(serial_com_test, opens_a_com_port_through_its_ports_link) {
+TEST_F(SerialComTest, opens_a_com_port_through_its_ports_link) {
     terminal_unit(5);
     char path[SYS_MAX_PATH + 32];
     ASSERT_EQ(rs232_device_path(5, path, sizeof path), 0);
@@ -94,7 +94,7 @@ TEST_F(serial_com_test, opens_a_com_port_through_its_ports_link) {
     EXPECT_EQ(rs232_is_open(5), 0);
 }
 
-TEST_F(serial_com_test, failed_opens_name_the_reason_and_reset_the_record) {
+TEST_F(SerialComTest, failed_opens_name_the_reason_and_reset_the_record) {
     ASSERT_EQ(mkdir((scratch + "/ports").c_str(), 0755), 0);
     ASSERT_EQ(symlink((scratch + "/nothing-here").c_str(), (scratch + "/ports/com7").c_str()), 0);
     ASSERT_EQ(symlink("/dev/null", (scratch + "/ports/com8").c_str()), 0); // not a serial device
@@ -117,7 +117,7 @@ TEST_F(serial_com_test, failed_opens_name_the_reason_and_reset_the_record) {
     }
 }
 
-TEST_F(serial_com_test, out_of_range_arguments_leave_an_open_link_open) {
+TEST_F(SerialComTest, out_of_range_arguments_leave_an_open_link_open) {
     // Regression: the link used to be closed before the arguments were
     // checked, leaving status 1 on a closed port.
     terminal_unit(5);
@@ -129,7 +129,7 @@ TEST_F(serial_com_test, out_of_range_arguments_leave_an_open_link_open) {
     }
 }
 
-TEST_F(serial_com_test, tcp_and_serial_exclude_each_other) {
+TEST_F(SerialComTest, tcp_and_serial_exclude_each_other) {
     terminal_unit(5);
     int port = tcp_unit();
     ASSERT_EQ(init_rs232(&connect, 5, 4, 1), 1);
@@ -151,7 +151,7 @@ TEST_F(serial_com_test, tcp_and_serial_exclude_each_other) {
         << "the old connection was closed and a new one opens";
 }
 
-TEST_F(serial_com_test, a_failed_tcp_connect_keeps_tcp_mode_and_no_link) {
+TEST_F(SerialComTest, a_failed_tcp_connect_keeps_tcp_mode_and_no_link) {
     int port = tcp_unit();
     sim_stop(&sims.back()); // nothing listens there any more
     for (const char *server : {"127.0.0.1", "no-such-host.invalid"}) {
@@ -168,7 +168,7 @@ TEST_F(serial_com_test, a_failed_tcp_connect_keeps_tcp_mode_and_no_link) {
 }
 
 // The connection display on loaded panels.
-class update_gui_test : public ::testing::Test {
+class UpdateGuiTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(ui_init(0, nullptr), 0);
@@ -223,7 +223,7 @@ class update_gui_test : public ::testing::Test {
     }
 };
 
-TEST_F(update_gui_test, an_error_on_an_open_link_closes_it_and_dims_the_buttons) {
+TEST_F(UpdateGuiTest, an_error_on_an_open_link_closes_it_and_dims_the_buttons) {
     connect.status = 1;
     strcpy(connect.unit_id, "KORVEX-MX4 V2.00 {SIM}");
     strcpy(connect.status_text, "TIMEOUT WHILE RECEIVING");
@@ -236,7 +236,7 @@ TEST_F(update_gui_test, an_error_on_an_open_link_closes_it_and_dims_the_buttons)
     EXPECT_EQ(dimmed(), std::vector<int>(7, 1));
 }
 
-TEST_F(update_gui_test, an_open_link_shows_the_unit_and_enables_the_buttons) {
+TEST_F(UpdateGuiTest, an_open_link_shows_the_unit_and_enables_the_buttons) {
     connect.status = 1;
     strcpy(connect.unit_id, "KORVEX-MX4 V2.00 {SIM}");
     strcpy(connect.status_text, "FOUND SENSOR\n\"KORVEX-MX4 V2.00\"");
@@ -255,7 +255,7 @@ TEST_F(update_gui_test, an_open_link_shows_the_unit_and_enables_the_buttons) {
     EXPECT_EQ(dimmed(), std::vector<int>(7, 1));
 }
 
-TEST_F(update_gui_test, the_log_window_scrolls_to_its_last_line) {
+TEST_F(UpdateGuiTest, the_log_window_scrolls_to_its_last_line) {
     connect.status = 0;
     strcpy(connect.status_text, "ALL CONNECTIONS CLOSED");
     for (int i = 0; i < 40; i++)

@@ -35,7 +35,7 @@ std::vector<std::string> addresses(ini_doc *doc) {
 
 } // namespace
 
-TEST(sim_setup_scope, puts_the_simulator_first_in_the_address_list_and_keeps_the_rest) {
+TEST(SimSetupScope, puts_the_simulator_first_in_the_address_list_and_keeps_the_rest) {
     struct {
         const char *name;
         std::vector<std::string> before; // address list in the file, empty: no file
@@ -89,7 +89,7 @@ TEST(sim_setup_scope, puts_the_simulator_first_in_the_address_list_and_keeps_the
     }
 }
 
-TEST(sim_terminal, follows_a_baud_rate_change_and_ignores_the_old_rate) {
+TEST(SimTerminal, follows_a_baud_rate_change_and_ignores_the_old_rate) {
     ASSERT_EQ(ui_init(0, nullptr), 0);
     link_panel_register();
     std::string dir = make_scratch_dir();
