@@ -11,6 +11,7 @@
 
 #include "app/main.h"
 #include "app/userif.h"
+#include "link/serial_com.h"
 #include "params/para_block.h"
 #include "params/para_exchange.h"
 #include "platform/ui.h"
@@ -103,8 +104,16 @@ void unlock_screen(void) {
     take_password(tab14, TAB14_PASSWORD, entry, sizeof entry);
     if (password_accepted(entry)) {
         lock_status = 0;
-        for (int i = 0; i < locked_count; i++)
-            ui_set_dimmed(mpanel, locked_controls[i], dimmed_before_lock[i]);
+        // SEND and GET also follow the link, which may have closed meanwhile
+        // (they work without it only for the file target).
+        int to_file = 0;
+        ui_get_int(mpanel, MPANEL_TARGET_FILE, &to_file);
+        const int link_gone = connect.status != 1 && !to_file;
+        for (int i = 0; i < locked_count; i++) {
+            const int c = locked_controls[i];
+            const int follows_link = c == MPANEL_SEND || c == MPANEL_GET;
+            ui_set_dimmed(mpanel, c, dimmed_before_lock[i] || (follows_link && link_gone));
+        }
         ui_hide_panel(tab14);
         ui_display_panel(tab13);
     } else {

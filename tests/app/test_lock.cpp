@@ -9,6 +9,7 @@
 #include "app/lock.h"
 #include "app/main.h"
 #include "app/userif.h"
+#include "link/serial_com.h"
 #include "platform/ui.h"
 
 #include <cstring>
@@ -159,6 +160,20 @@ TEST_F(LockTest, LockClosesEveryWayIntoTheConfigurationAndUnlockShowsTheConfigur
         EXPECT_EQ(dimmed(mpanel, c), 0);
     EXPECT_EQ(dimmed(mpanel, MPANEL_SELECT_CONNECTION), 0);
     EXPECT_EQ(dimmed(mpanel, MPANEL_SEND), send_before) << "SEND gets back what it had, not a blind enable";
+}
+
+TEST_F(LockTest, UnlockLeavesSendAndGetDimmedWhenTheLinkClosedMeanwhile) {
+    pair_and_confirm_tcp();
+    ASSERT_EQ(dimmed(mpanel, MPANEL_SEND), 0);
+    try_lock("abcde", "abcde");
+    ASSERT_EQ(lock_status, 1);
+    init_rs232(&connect, 1, 4, 0); // the link closes while the station is locked
+    connect_update_gui(&connect, 0);
+    try_unlock("abcde");
+    ASSERT_EQ(lock_status, 0);
+    EXPECT_EQ(dimmed(mpanel, MPANEL_SEND), 1);
+    EXPECT_EQ(dimmed(mpanel, MPANEL_GET), 1);
+    EXPECT_EQ(dimmed(mpanel, MPANEL_TARGET_RAM), 0);
 }
 
 TEST_F(LockTest, MasterPasswordUnlocksAndTheUnlockFieldTakesTenCharacters) {
