@@ -380,6 +380,7 @@ const uir_control_ref uir_inventory[] = {
     {RES_POPUP3, POPUP3_OUTSIDE_WIN1, UI_KIND_STRING, "outside the first window", nullptr},
     {RES_POPUP3, POPUP3_SAVE_PDF, UI_KIND_COMMAND, "save as PDF", "CC_CMDB_REPORT"},
     {RES_POPUP3, POPUP3_SAVE_PNG, UI_KIND_COMMAND, "save the chart as PNG", "CC_CMDB_REPORT"},
+    {RES_POPUP3, POPUP3_READ_WARNING, UI_KIND_MESSAGE, "the last histogram read failed", nullptr},
 };
 const int uir_inventory_count = sizeof uir_inventory / sizeof uir_inventory[0];
 

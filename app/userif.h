@@ -425,10 +425,11 @@ enum {
     POPUP3_TOTAL = 21,
     POPUP3_INSIDE_WIN2 = 22,
     POPUP3_OUTSIDE_WIN2 = 23,
-    POPUP3_INSIDE_WIN1 = 24,  /* string displays below the others: first window counts */
+    POPUP3_INSIDE_WIN1 = 24, /* string displays below the others: first window counts */
     POPUP3_OUTSIDE_WIN1 = 25,
-    POPUP3_SAVE_PDF = 26, /* command: save the report as PDF (CC_CMDB_REPORT) */
-    POPUP3_SAVE_PNG = 27  /* command: save the chart as PNG (CC_CMDB_REPORT) */
+    POPUP3_SAVE_PDF = 26,    /* command: save the report as PDF (CC_CMDB_REPORT) */
+    POPUP3_SAVE_PNG = 27,    /* command: save the chart as PNG (CC_CMDB_REPORT) */
+    POPUP3_READ_WARNING = 28 /* message beside the title, shown while the last read failed */
 };
 
 /* ---- inventory ---- */

@@ -120,9 +120,14 @@ void fill_print_report(int colour) {
     acquire_PARA(&para_qdx, TARGET_QDX_RAM);
     std::snprintf(str_data, sizeof str_data, "Read histogram data ");
     show_status_line(str_data);
-    histogram_data_exchange(graph1, GRAPH1_STATUS, 0, str_data, sizeof str_data, histogram_bins, HIST_BINS,
-                            &histogram_setup);
+    const int read = histogram_data_exchange(graph1, GRAPH1_STATUS, 0, str_data, sizeof str_data,
+                                             histogram_bins, HIST_BINS, &histogram_setup);
     show_status_line(str_data);
+    // A report that could not read the unit says so on the page itself.
+    char warning[300];
+    std::snprintf(warning, sizeof warning, "Histogram not read: %s", str_data);
+    show_text(POPUP3_READ_WARNING, read == LINK_OK ? "" : warning);
+    ui_set_visible(popup3, POPUP3_READ_WARNING, read == LINK_OK ? 0 : 1);
 
     char label[80], text[128];
     const report_scale scale = scale_in_use(label, sizeof label);

@@ -38,7 +38,8 @@ int histogram_data_exchange(int panel, int control, int first_argument, char *st
  * para_qdx, reads the histogram (status in the numerics panel's status line),
  * fills every text, computes the statistics and draws the chart; colour 0
  * gives grey bands and black bars. A failed read leaves its text in the
- * status line and the report is filled from the previous histogram. */
+ * status line and beside the report's title, and the report is filled from
+ * the previous histogram. */
 void fill_print_report(int colour);
 
 /* Increments *counter and sets the numerics panel's progress display to 99

@@ -126,6 +126,7 @@ TEST_F(ReportTest, ReportOfAPredictableHistogramUnscaledAndScaled) {
     EXPECT_EQ(ui_panel_visible(popup3), 1);
     EXPECT_EQ(status_line(), "Read histogram data .... Done. ");
     EXPECT_EQ(histogram_requests(), 4);
+    EXPECT_EQ(visible(popup3, POPUP3_READ_WARNING), 0);
     EXPECT_EQ(report(POPUP3_SCALE_NAME), "UNKNOWN");
     EXPECT_EQ(report(POPUP3_UNIT_VERSION), connect.unit_id);
     EXPECT_NE(report(POPUP3_DATE_TIME).find("; "), std::string::npos);
@@ -186,10 +187,13 @@ TEST_F(ReportTest, AFailedBlockLeavesItsTextAndThePreviousHistogramWhole) {
     EXPECT_EQ(status_line(), status_text_of(LINK_ERR_CRC));
     EXPECT_EQ(histogram_requests(), 5) << "the read stops at the failed block";
     EXPECT_EQ(report(POPUP3_MEAN), "2047 dig") << "filled from the last complete histogram";
+    EXPECT_EQ(visible(popup3, POPUP3_READ_WARNING), 1);
+    EXPECT_EQ(report(POPUP3_READ_WARNING), "Histogram not read: " + status_text_of(LINK_ERR_CRC));
     EXPECT_EQ(report(POPUP3_REFERENCE), "2047 dig");
 
     press(popup3, POPUP3_REFRESH);
     EXPECT_EQ(report(POPUP3_MEAN), "2100 dig");
+    EXPECT_EQ(visible(popup3, POPUP3_READ_WARNING), 0);
     press(popup3, POPUP3_CLOSE);
 }
 
