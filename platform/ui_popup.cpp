@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -140,18 +141,22 @@ int render_panel_page(QPagedPaintDevice *device, ui::panel *p) {
 }
 
 int render_panel_pdf(ui::panel *p, const std::string &path) {
-    QPdfWriter writer(QString::fromLocal8Bit(path.c_str()));
-    // Page units of one screen pixel: fonts given in points then come out at
-    // the size they have on screen. The page itself stays vector graphics.
-    writer.setResolution(p->widget->logicalDpiX());
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-    writer.setTitle(QString::fromStdString(p->title));
-    writer.setCreator(QStringLiteral("KORVEX-MX4-QDX Scope"));
-    int r = render_panel_page(&writer, p);
-    // QPdfWriter reports no write errors: check that a file came out.
-    QFileInfo out(QString::fromLocal8Bit(path.c_str()));
-    if (r == UI_OK && (!out.exists() || out.size() == 0)) r = UI_ERR_FILE;
+    QFile file(QString::fromLocal8Bit(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly)) return UI_ERR_FILE;
+    int r;
+    {
+        QPdfWriter writer(&file);
+        // Page units of one screen pixel: fonts given in points then come out
+        // at the size they have on screen. The page itself stays vectors.
+        writer.setResolution(p->widget->logicalDpiX());
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        writer.setTitle(QString::fromStdString(p->title));
+        writer.setCreator(QStringLiteral("KORVEX-MX4-QDX Scope"));
+        r = render_panel_page(&writer, p);
+    }
+    file.close();
+    if (r == UI_OK && file.error() != QFileDevice::NoError) r = UI_ERR_FILE;
     return r;
 }
 
