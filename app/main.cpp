@@ -8,8 +8,10 @@
  */
 #include "app/main.h"
 
+#include "app/lock.h"
 #include "app/userif.h"
 #include "display/graph_ctrl.h"
+#include "display/report.h"
 #include "display/gui_update.h"
 #include "link/exchange.h"
 #include "link/result_codes.h"
@@ -529,6 +531,8 @@ void register_callbacks(void) {
     register_tab1_callbacks();
     register_graph_callbacks();
     register_params_callbacks();
+    register_report_callbacks();
+    register_lock_callbacks();
 }
 
 int scope_start(void) {

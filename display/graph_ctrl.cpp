@@ -122,18 +122,20 @@ void prep_for_stripchart(void) {
 }
 
 void print_popup3_statistics(void) {
-    static const char *const rows[14] = {
-        "Scale",          "Control unit",  "Date; time",      "Reference",       "Percentage",
-        "Window 2 low",   "Window 2 high", "Window 1 low",    "Window 1 high",   "Mean",
-        "Std. deviation", "Total count",   "Inside window 2", "Outside window 2"};
+    static const char *const rows[] = {
+        "Scale",           "Control unit",  "Date; time",      "Reference",        "Percentage",
+        "Window 2 low",    "Window 2 high", "Window 1 low",    "Window 1 high",    "Mean",
+        "Std. deviation",  "Total count",   "Inside window 2", "Outside window 2", "Inside window 1",
+        "Outside window 1"};
+    const int count = (int)(sizeof rows / sizeof rows[0]);
     int width = 0, height = 0;
     ui_get_ctrl_geometry(popup3, POPUP3_STAT_CANVAS, nullptr, nullptr, &width, &height);
     ui_canvas_clear(popup3, POPUP3_STAT_CANVAS, 0xFFFFFF);
-    for (int i = 0; i < 14; i++) {
+    for (int i = 0; i < count; i++) {
         ui_canvas_line(popup3, POPUP3_STAT_CANVAS, 0, 20 * i, width - 1, 20 * i, 0x000000, 1);
         ui_canvas_text(popup3, POPUP3_STAT_CANVAS, 20 * i + 3, 6, rows[i], 0x000000, 0);
     }
-    ui_canvas_line(popup3, POPUP3_STAT_CANVAS, 0, 20 * 14 - 1, width - 1, 20 * 14 - 1, 0x000000, 1);
+    ui_canvas_line(popup3, POPUP3_STAT_CANVAS, 0, 20 * count - 1, width - 1, 20 * count - 1, 0x000000, 1);
     ui_canvas_line(popup3, POPUP3_STAT_CANVAS, width - 1, 0, width - 1, height - 1, 0x000000, 1);
 }
 

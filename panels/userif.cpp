@@ -357,7 +357,7 @@ const uir_control_ref uir_inventory[] = {
 
     // popup3: statistics report
     {RES_POPUP3, POPUP3_HISTOGRAM, UI_KIND_GRAPH, "histogram", nullptr},
-    {RES_POPUP3, POPUP3_STAT_CANVAS, UI_KIND_CANVAS, "statistics labels, 14 rows of 20 px", nullptr},
+    {RES_POPUP3, POPUP3_STAT_CANVAS, UI_KIND_CANVAS, "statistics labels, 16 rows of 20 px", nullptr},
     {RES_POPUP3, POPUP3_COLOUR, UI_KIND_SWITCH, "colour 1 / grey 0", nullptr},
     {RES_POPUP3, POPUP3_PRINT, UI_KIND_COMMAND, "print", "CC_CMDB_REPORT"},
     {RES_POPUP3, POPUP3_REFRESH, UI_KIND_COMMAND, "refresh", "CC_CMDB_REPORT"},
@@ -376,6 +376,11 @@ const uir_control_ref uir_inventory[] = {
     {RES_POPUP3, POPUP3_TOTAL, UI_KIND_STRING, "total count", nullptr},
     {RES_POPUP3, POPUP3_INSIDE_WIN2, UI_KIND_STRING, "inside the second window", nullptr},
     {RES_POPUP3, POPUP3_OUTSIDE_WIN2, UI_KIND_STRING, "outside the second window", nullptr},
+    {RES_POPUP3, POPUP3_INSIDE_WIN1, UI_KIND_STRING, "inside the first window", nullptr},
+    {RES_POPUP3, POPUP3_OUTSIDE_WIN1, UI_KIND_STRING, "outside the first window", nullptr},
+    {RES_POPUP3, POPUP3_SAVE_PDF, UI_KIND_COMMAND, "save as PDF", "CC_CMDB_REPORT"},
+    {RES_POPUP3, POPUP3_SAVE_PNG, UI_KIND_COMMAND, "save the chart as PNG", "CC_CMDB_REPORT"},
+    {RES_POPUP3, POPUP3_READ_WARNING, UI_KIND_MESSAGE, "the last histogram read failed", nullptr},
 };
 const int uir_inventory_count = sizeof uir_inventory / sizeof uir_inventory[0];
 

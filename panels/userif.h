@@ -406,7 +406,7 @@ enum {
 /* ---- popup3: statistics report ---- */
 enum {
     POPUP3_HISTOGRAM = 2,     /* graph: frequency of occurrence */
-    POPUP3_STAT_CANVAS = 3,   /* canvas: label column of the statistics, 14 rows of 20 px */
+    POPUP3_STAT_CANVAS = 3,   /* canvas: label column of the statistics, 16 rows of 20 px */
     POPUP3_COLOUR = 4,        /* switch: colour 1 / grey 0 */
     POPUP3_PRINT = 5,         /* command: print (CC_CMDB_REPORT) */
     POPUP3_REFRESH = 6,       /* command: rebuild with the colour switch (CC_CMDB_REPORT) */
@@ -424,7 +424,12 @@ enum {
     POPUP3_STD_DEV = 20,
     POPUP3_TOTAL = 21,
     POPUP3_INSIDE_WIN2 = 22,
-    POPUP3_OUTSIDE_WIN2 = 23
+    POPUP3_OUTSIDE_WIN2 = 23,
+    POPUP3_INSIDE_WIN1 = 24, /* string displays below the others: first window counts */
+    POPUP3_OUTSIDE_WIN1 = 25,
+    POPUP3_SAVE_PDF = 26,    /* command: save the report as PDF (CC_CMDB_REPORT) */
+    POPUP3_SAVE_PNG = 27,    /* command: save the chart as PNG (CC_CMDB_REPORT) */
+    POPUP3_READ_WARNING = 28 /* message beside the title, shown while the last read failed */
 };
 
 /* ---- inventory ---- */

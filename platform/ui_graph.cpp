@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 using namespace ui;
 
@@ -27,6 +29,12 @@ class gain_ticker : public QCPAxisTicker {
     int digits = -1; // -1 automatic
 
   protected:
+    // Steps that are round in the units shown, not in the plotted ones (a
+    // count axis that reads in percent gets ticks at whole percents).
+    double getTickStep(const QCPRange &range) override {
+        if (!(gain > 0) || offset != 0.0) return QCPAxisTicker::getTickStep(range);
+        return QCPAxisTicker::getTickStep(QCPRange(gain * range.lower, gain * range.upper)) / gain;
+    }
     QString getTickLabel(double tick, const QLocale &locale, QChar format, int precision) override {
         double v = offset + gain * tick;
         if (digits >= 0) return QString::number(v, 'f', digits);
@@ -35,11 +43,35 @@ class gain_ticker : public QCPAxisTicker {
     }
 };
 
-// A drawing surface that keeps what was drawn on it.
+// A drawing surface that keeps what was drawn on it: as pixels for the
+// screen and, up to a bound, as the drawing operations themselves, so that a
+// printed page can draw it again at the printer's resolution.
 class canvas_widget : public QWidget {
   public:
     explicit canvas_widget(QWidget *parent) : QWidget(parent) {}
     QPixmap pm;
+    std::vector<std::function<void(QPainter &)>> ops; // drawn since the last clear
+    bool ops_overflow = false;                        // more than max_ops: only the pixels remain
+    static const size_t max_ops = 4096;
+
+    // Draws op on the pixels and records it.
+    void draw(std::function<void(QPainter &)> op) {
+        ensure_size();
+        {
+            QPainter p(&pm);
+            op(p);
+        }
+        if (ops.size() < max_ops)
+            ops.push_back(std::move(op));
+        else
+            ops_overflow = true;
+        update();
+    }
+    void clear(const QColor &color) {
+        ops.clear();
+        ops_overflow = false;
+        draw([color, this](QPainter &p) { p.fillRect(QRect(QPoint(0, 0), size()), color); });
+    }
 
     void ensure_size() {
         if (pm.size() != size()) {
@@ -328,7 +360,7 @@ void setup_canvas(control *c, QWidget *parent) {
     auto *w = new canvas_widget(parent);
     w->resize(c->width, c->height);
     w->ensure_size();
-    if (c->color >= 0) w->pm.fill(rgb_color(c->color));
+    if (c->color >= 0) w->clear(rgb_color(c->color));
     c->body = w;
 }
 
@@ -762,10 +794,7 @@ int ui_canvas_clear(int panel, int number, int rgb) {
     int err;
     control *c = canvas_control(panel, number, &err);
     if (!c) return err;
-    auto *w = static_cast<canvas_widget *>(c->body.data());
-    w->ensure_size();
-    w->pm.fill(rgb_color(rgb));
-    w->update();
+    static_cast<canvas_widget *>(c->body.data())->clear(rgb_color(rgb));
     return UI_OK;
 }
 
@@ -773,14 +802,12 @@ int ui_canvas_line(int panel, int number, int x1, int y1, int x2, int y2, int rg
     int err;
     control *c = canvas_control(panel, number, &err);
     if (!c) return err;
-    auto *w = static_cast<canvas_widget *>(c->body.data());
-    w->ensure_size();
-    QPainter p(&w->pm);
     QPen pen(rgb_color(rgb));
     pen.setWidth(std::max(1, width));
-    p.setPen(pen);
-    p.drawLine(x1, y1, x2, y2);
-    w->update();
+    static_cast<canvas_widget *>(c->body.data())->draw([=](QPainter &p) {
+        p.setPen(pen);
+        p.drawLine(x1, y1, x2, y2);
+    });
     return UI_OK;
 }
 
@@ -790,13 +817,13 @@ int ui_canvas_rect(int panel, int number, int top, int left, int width, int heig
     control *c = canvas_control(panel, number, &err);
     if (!c) return err;
     if (width < 0 || height < 0) return UI_ERR_ARGUMENT;
-    auto *w = static_cast<canvas_widget *>(c->body.data());
-    w->ensure_size();
-    QPainter p(&w->pm);
-    p.setPen(frame_rgb == UI_COLOR_NONE ? QPen(Qt::NoPen) : QPen(rgb_color(frame_rgb)));
-    p.setBrush(fill_rgb == UI_COLOR_NONE ? QBrush(Qt::NoBrush) : QBrush(rgb_color(fill_rgb)));
-    p.drawRect(left, top, std::max(0, width - 1), std::max(0, height - 1));
-    w->update();
+    const QPen pen = frame_rgb == UI_COLOR_NONE ? QPen(Qt::NoPen) : QPen(rgb_color(frame_rgb));
+    const QBrush brush = fill_rgb == UI_COLOR_NONE ? QBrush(Qt::NoBrush) : QBrush(rgb_color(fill_rgb));
+    static_cast<canvas_widget *>(c->body.data())->draw([=](QPainter &p) {
+        p.setPen(pen);
+        p.setBrush(brush);
+        p.drawRect(left, top, std::max(0, width - 1), std::max(0, height - 1));
+    });
     return UI_OK;
 }
 
@@ -806,16 +833,58 @@ int ui_canvas_text(int panel, int number, int top, int left, const char *text, i
     if (!c) return err;
     if (!text) return UI_ERR_ARGUMENT;
     auto *w = static_cast<canvas_widget *>(c->body.data());
-    w->ensure_size();
-    QPainter p(&w->pm);
     QFont f = w->font();
     if (point_size > 0) f.setPointSize(point_size);
-    p.setFont(f);
-    p.setPen(rgb_color(rgb));
-    QFontMetrics fm(f);
-    p.drawText(left, top + fm.ascent(), QString::fromLatin1(text));
-    w->update();
+    const QString t = QString::fromLatin1(text);
+    const QColor color = rgb_color(rgb);
+    w->draw([=](QPainter &p) {
+        p.setFont(f);
+        p.setPen(color);
+        p.drawText(left, top + QFontMetrics(f).ascent(), t);
+    });
     return UI_OK;
 }
 
+int ui_save_graph_png(int panel, int number, const char *png_path) {
+    int err;
+    control *c = graph_control(panel, number, &err, false);
+    if (!c) return err;
+    if (!png_path || !*png_path) return UI_ERR_ARGUMENT;
+    ui_flush_displays();
+    // Twice the screen size, so the picture stays sharp in a document.
+    return c->graph->plot->savePng(QString::fromLocal8Bit(png_path), 0, 0, 2.0) ? UI_OK : UI_ERR_FILE;
+}
+
 } // extern "C"
+
+namespace ui {
+
+bool render_control_vector(control *c, QWidget *panel_widget, QCPPainter *painter) {
+    if (!c->body || !panel_widget) return false;
+    QWidget *w = c->body.data();
+    const QPoint at = w->mapTo(panel_widget, QPoint(0, 0));
+    painter->save();
+    painter->translate(at);
+    painter->setClipRect(QRect(0, 0, w->width(), w->height()), Qt::IntersectClip);
+    bool done = false;
+    if ((c->kind == UI_KIND_GRAPH || c->kind == UI_KIND_STRIPCHART) && c->graph && c->graph->plot) {
+        c->graph->plot->toPainter(painter, w->width(), w->height());
+        done = true;
+    } else if (c->kind == UI_KIND_CANVAS) {
+        auto *cw = static_cast<canvas_widget *>(w);
+        if (cw->ops_overflow) {
+            painter->drawPixmap(0, 0, cw->pm);
+        } else {
+            for (const auto &op : cw->ops) {
+                painter->save();
+                op(*painter);
+                painter->restore();
+            }
+        }
+        done = true;
+    }
+    painter->restore();
+    return done;
+}
+
+} // namespace ui

@@ -103,6 +103,10 @@ int ui_canvas_rect(int panel, int control, int top, int left, int width, int hei
 /* point_size 0 = the default font. */
 int ui_canvas_text(int panel, int control, int top, int left, const char *text, int rgb, int point_size);
 
+/* Saves a graph as a PNG picture at twice its size on screen. Returns 0,
+ * UI_ERR_FILE when the file cannot be written, or a lookup error. */
+int ui_save_graph_png(int panel, int control, const char *png_path);
+
 /* Counts of repaints actually done (tests and benchmarks check coalescing). */
 long ui_repaint_count(void);
 

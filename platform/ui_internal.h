@@ -31,6 +31,7 @@ class QCPGraph;
 class QCPAbstractPlottable;
 class QCPAbstractItem;
 class QCPItemStraightLine;
+class QCPPainter;
 
 namespace ui {
 
@@ -215,6 +216,10 @@ struct graph_config {
 };
 void setup_graph(control *c, QWidget *parent, const graph_config &cfg);
 void setup_canvas(control *c, QWidget *parent);
+/* Draws a graph, stripchart or canvas control with painter as vectors (for
+ * printing), at its place on panel_widget in the painter's coordinates.
+ * False for other kinds. */
+bool render_control_vector(control *c, QWidget *panel_widget, QCPPainter *painter);
 
 /* Core internals (ui_core.cpp, ui_event.cpp). */
 QWidget *make_panel_widget(panel *p, QWidget *parent);

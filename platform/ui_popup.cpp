@@ -15,11 +15,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QVBoxLayout>
@@ -94,17 +98,66 @@ QString restrict_extension(const QString &path, const char *type_list) {
     return path + first;
 }
 
-int render_panel_to(QPrinter &printer, QWidget *w) {
-    QPixmap pm = w->grab();
-    QPainter painter;
-    if (!painter.begin(&printer)) return UI_ERR_FILE;
-    QRect page = painter.viewport();
-    QSize size = pm.size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(page.x(), page.y(), size.width(), size.height());
-    painter.setWindow(pm.rect());
-    painter.drawPixmap(0, 0, pm);
-    return painter.end() ? UI_OK : UI_ERR_FILE;
+// Draws a panel on a page, as large as fits: the panel's own widgets
+// through the page's paint engine, graphs and canvases as vectors, so the
+// page is sharp at any resolution. Buttons and switches, which act on the
+// panel, are left off the page.
+int render_panel_page(QPagedPaintDevice *device, ui::panel *p) {
+    QWidget *w = p->widget;
+    ui_flush_displays();
+    std::vector<QWidget *> hidden;
+    std::vector<control *> vectors;
+    for (auto &entry : p->controls) {
+        control *c = entry.second.get();
+        if (!c->body || c->body->isHidden()) continue;
+        const bool button =
+            c->kind == UI_KIND_COMMAND || c->kind == UI_KIND_TOGGLE || c->kind == UI_KIND_SWITCH;
+        const bool vector =
+            c->kind == UI_KIND_GRAPH || c->kind == UI_KIND_STRIPCHART || c->kind == UI_KIND_CANVAS;
+        if (!button && !vector) continue;
+        hidden.push_back(c->body);
+        if (button && c->label_widget && !c->label_widget->isHidden()) hidden.push_back(c->label_widget);
+        if (vector) vectors.push_back(c);
+    }
+    for (QWidget *h : hidden)
+        h->hide();
+    QCPPainter painter;
+    bool ok = painter.begin(device);
+    if (ok) {
+        painter.setMode(QCPPainter::pmVectorized);
+        painter.setMode(QCPPainter::pmNoCaching);
+        const QRect page = painter.viewport();
+        const double scale = std::min(page.width() / (double)std::max(1, w->width()),
+                                      page.height() / (double)std::max(1, w->height()));
+        painter.scale(scale, scale);
+        w->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        for (control *c : vectors)
+            render_control_vector(c, w, &painter);
+        ok = painter.end();
+    }
+    for (QWidget *h : hidden)
+        h->show();
+    return ok ? UI_OK : UI_ERR_FILE;
+}
+
+int render_panel_pdf(ui::panel *p, const std::string &path) {
+    QFile file(QString::fromLocal8Bit(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly)) return UI_ERR_FILE;
+    int r;
+    {
+        QPdfWriter writer(&file);
+        // Page units of one screen pixel: fonts given in points then come out
+        // at the size they have on screen. The page itself stays vectors.
+        writer.setResolution(p->widget->logicalDpiX());
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        writer.setTitle(QString::fromStdString(p->title));
+        writer.setCreator(QStringLiteral("KORVEX-MX4-QDX Scope"));
+        r = render_panel_page(&writer, p);
+    }
+    file.close();
+    if (r == UI_OK && file.error() != QFileDevice::NoError) r = UI_ERR_FILE;
+    return r;
 }
 
 } // namespace
@@ -243,7 +296,6 @@ int ui_xy_graph_popup(const char *title, const void *x, const void *y, int n, in
 int ui_print_panel(int panel, const char *pdf_path) {
     ui::panel *p = find_panel(panel);
     if (!p || !p->widget) return UI_ERR_PANEL;
-    ui_flush_displays();
     std::string target = pdf_path ? pdf_path : "";
     if (scripting) {
         script_answer a;
@@ -252,12 +304,7 @@ int ui_print_panel(int panel, const char *pdf_path) {
         if (!take_answer(UI_POPUP_PRINT, title, pdf_path ? pdf_path : "", &a) || !a.has_path) return 1;
         if (target.empty()) target = a.path;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    if (target.empty() && !QPrinterInfo::defaultPrinter().isNull()) {
-        printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
-        return render_panel_to(printer, p->widget);
-    }
-    if (target.empty()) {
+    if (target.empty() && QPrinterInfo::availablePrinters().isEmpty()) {
         // No printer: print into a PDF file the user names.
         char path[SYS_MAX_PATH];
         int r = ui_file_select_popup("", "report.pdf", "*.pdf", "Print to PDF file", UI_FILE_SAVE, 1, 1, path,
@@ -265,9 +312,19 @@ int ui_print_panel(int panel, const char *pdf_path) {
         if (r <= 0) return r < 0 ? r : 1;
         target = path;
     }
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromLocal8Bit(target.c_str()));
-    return render_panel_to(printer, p->widget);
+    if (!target.empty()) return render_panel_pdf(p, target);
+    QPrinter printer(QPrinter::ScreenResolution); // units as in the PDF; the drawing stays vectors
+    printer.setDocName(QString::fromStdString(p->title));
+    QPrintDialog dialog(&printer, dialog_parent());
+    if (dialog.exec() != QDialog::Accepted) return 1;
+    return render_panel_page(&printer, p);
+}
+
+int ui_save_panel_pdf(int panel, const char *pdf_path) {
+    ui::panel *p = find_panel(panel);
+    if (!p || !p->widget) return UI_ERR_PANEL;
+    if (!pdf_path || !*pdf_path) return UI_ERR_ARGUMENT;
+    return render_panel_pdf(p, pdf_path);
 }
 
 // ---- scripting ----

@@ -53,10 +53,17 @@ int ui_list_select_popup(const char *title, const char *message, const char *con
                          int *index);
 /* Shows n x-y pairs in a graph window until the user closes it. Returns 0. */
 int ui_xy_graph_popup(const char *title, const void *x, const void *y, int n, int x_type, int y_type);
-/* Prints a panel: into the PDF file pdf_path when given, else to the default
- * printer, else into a PDF file the user chooses. Returns 0 when printed, 1
- * when the user cancelled, or a negative error (UI_ERR_FILE). */
+/* Prints a panel on one page, drawn from its widgets (graphs and canvases as
+ * vectors, so it is sharp at the printer's resolution), without its buttons
+ * and switches: into the PDF file pdf_path when given, else to the printer
+ * the user picks in the print dialog, else (no printer at all) into a PDF
+ * file the user chooses. Returns 0 when printed, 1 when the user cancelled,
+ * or a negative error (UI_ERR_FILE). */
 int ui_print_panel(int panel, const char *pdf_path);
+/* Writes the page ui_print_panel would print into the PDF file pdf_path (A4,
+ * the panel's title as the document title), without any dialog. Returns 0,
+ * UI_ERR_FILE when the file cannot be written, UI_ERR_ARGUMENT, UI_ERR_PANEL. */
+int ui_save_panel_pdf(int panel, const char *pdf_path);
 
 /* ---- scripting (tests and demonstrations) ---- */
 

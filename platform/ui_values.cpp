@@ -169,9 +169,14 @@ int ui_set_text(int panel, int number, const char *text) {
     if (!c) return err;
     if (!text) return UI_ERR_ARGUMENT;
     if (is_text(c->kind)) {
-        if (c->text == text) return UI_OK;
-        c->text = text;
-        if (c->kind == UI_KIND_MESSAGE) c->label = text;
+        std::string t = text;
+        // An entry holds no more than it would take from the keyboard.
+        const bool entry =
+            c->kind == UI_KIND_STRING || c->kind == UI_KIND_COMBO || c->kind == UI_KIND_PASSWORD;
+        if (entry && c->max_length > 0 && (int)t.size() > c->max_length) t.resize((size_t)c->max_length);
+        if (c->text == t) return UI_OK;
+        c->text = t;
+        if (c->kind == UI_KIND_MESSAGE) c->label = t;
         mark_dirty(c, DIRTY_VALUE);
         return UI_OK;
     }

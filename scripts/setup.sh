@@ -11,6 +11,7 @@ packages=(
   libqcustomplot-dev libqcustomplot2.1-qt6
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core util-linux
+  poppler-utils
 )
 
 missing=()

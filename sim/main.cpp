@@ -52,6 +52,10 @@ const char usage[] =
     "  --deterministic       signals depend only on the order sequence (for tests)\n"
     "  --version-text TEXT   identification text of order 7 (default \"" UNIT_VERSION_TEXT "\")\n"
     "  --autosend-ms MS      interval of autosend frames (default 100)\n"
+    "  --histogram SETUP[,MEAN,SIGMA,PEAK]\n"
+    "                        fixed histogram of order 109 (setup word decimal or 0x hex): a discrete normal\n"
+    "                        distribution, by default around the setup word's centre with sigma 10 and\n"
+    "                        peak 1000; live frames no longer count into it\n"
     "  --fault FAULT         inject a fault into replies; FAULT is NAME[=VALUE][:COUNT]\n"
     "                        (COUNT replies, default 1; 0 = every reply). Repeatable.\n"
     "  --control             read commands from standard input (see below); exit at its end\n"
@@ -76,7 +80,8 @@ const char usage[] =
     "\n"
     "Commands on standard input with --control (one per line, each answered by one line \"ok ...\" or\n"
     "\"error ...\"): fault FAULT | clear | send HEXBYTES | autosend N [MS] (N data frames, MS later) |\n"
-    "stats | orders (requests per order) | dump ram|rom (parameter block words) | ping | quit\n"
+    "stats | orders (requests per order) | dump ram|rom (parameter block words) |\n"
+    "histogram SETUP[,MEAN,SIGMA,PEAK] (as --histogram) | ping | quit\n"
     "\n"
     "Standard output tells where the unit listens (\"tcp 127.0.0.1 PORT\", \"pty PATH\", \"link PATH\")\n"
     "and then \"ready\". Orders 1..5, 7, 8, 9, 28, 29, 30, 104, 109, 180, 182, 184 and 190 are answered;\n"
@@ -127,6 +132,7 @@ struct options {
     bool control = false;       // commands on standard input
     std::string setup_scope;    // folder of the scope settings file to prepare
     std::vector<fault> faults;  // faults from the command line
+    std::string histogram;      // fixed histogram SETUP[,MEAN,SIGMA,PEAK], empty = the moving one
 };
 
 options opt;
@@ -476,6 +482,23 @@ client *latest_client() {
     return nullptr;
 }
 
+// SETUP[,MEAN,SIGMA,PEAK]: sets the unit's histogram. False when it does not parse.
+bool apply_histogram(const char *text) {
+    char *end = nullptr;
+    unsigned long setup = strtoul(text, &end, 0);
+    if (end == text || setup > 0xFFFF) return false;
+    double mean = (double)(setup >> 4), sigma = 10.0, peak = 1000.0;
+    if (*end == ',') {
+        if (sscanf(end + 1, "%lf,%lf,%lf", &mean, &sigma, &peak) != 3 || sigma <= 0 || peak < 0 ||
+            peak > 1e9)
+            return false;
+    } else if (*end && *end != ' ') {
+        return false;
+    }
+    unit_set_histogram(&unit, (uint16_t)setup, mean, sigma, peak);
+    return true;
+}
+
 void control_command(const std::string &line, double now) {
     char word[32] = "";
     int used = 0;
@@ -556,6 +579,12 @@ void control_command(const std::string &line, double now) {
             words += w;
         }
         reply_control("ok%s", words.c_str());
+    } else if (cmd == "histogram") {
+        if (!apply_histogram(rest)) {
+            reply_control("error histogram needs SETUP[,MEAN,SIGMA,PEAK]");
+            return;
+        }
+        reply_control("ok");
     } else if (cmd == "quit") {
         reply_control("ok");
         stop_flag = 1;
@@ -726,6 +755,8 @@ int parse_args(int argc, char **argv) {
                 return -1;
             }
             opt.faults.push_back(f);
+        } else if (a == "--histogram") {
+            opt.histogram = value("SETUP[,MEAN,SIGMA,PEAK]");
         } else if (a == "--control") {
             opt.control = true;
         } else if (a == "--setup-scope") {
@@ -763,6 +794,10 @@ int main(int argc, char **argv) {
     sigaction(SIGHUP, &sa, nullptr);
 
     unit_init(&unit, opt.deterministic ? 1 : 0, now_seconds());
+    if (!opt.histogram.empty() && !apply_histogram(opt.histogram.c_str())) {
+        fprintf(stderr, "korvex-sim: bad histogram %s\n", opt.histogram.c_str());
+        return 2;
+    }
     unit.baud_index = baud_index_of(opt.baud);
     if (!opt.version_text.empty())
         snprintf(unit.version, sizeof unit.version, "%s", opt.version_text.c_str());

@@ -237,6 +237,7 @@ void histogram_defaults(sim_unit *u) {
 }
 
 void histogram_add(sim_unit *u, double digits) {
+    if (u->hist_fixed) return;
     int c = u->hist_setup >> 4, k = u->hist_setup & 7;
     if (k > 4) return;
     int d = 4096 >> k, w = 16 >> k;
@@ -294,6 +295,23 @@ void unit_init(sim_unit *u, int deterministic, double now) {
     for (int ch = 0; ch < 2; ch++) {
         reset_channel(&u->chan[ch]);
         arm(u, ch, now);
+    }
+}
+
+void unit_set_histogram(sim_unit *u, uint16_t setup, double mean, double sigma, double peak) {
+    u->hist_setup = setup;
+    u->hist_fixed = 1;
+    memset(u->hist, 0, sizeof u->hist);
+    int c = setup >> 4, k = setup & 7;
+    if (setup == 0 || k > 4 || sigma <= 0) return;
+    int d = 4096 >> k, w = 16 >> k;
+    int low = c - d < 0 ? 0 : c - d;
+    int high = c + d > 4095 ? 4095 : c + d;
+    int last = (high - low) / w;
+    int o = w == 1 ? 0 : w / 2;
+    for (int i = 0; i <= last && i < UNIT_HIST_BINS; i++) {
+        double x = low + w * i + o - mean;
+        u->hist[i] = (uint32_t)(peak * exp(-x * x / (2 * sigma * sigma)) + 0.5);
     }
 }
 

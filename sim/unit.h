@@ -52,6 +52,7 @@ struct sim_unit {
     int prepared[UNIT_STORE_BLOCKS];        // 1 after order 180 for the block
     uint32_t hist[UNIT_HIST_BINS];          // histogram counts
     uint16_t hist_setup;                    // setup word: centre << 4 | zoom exponent
+    int hist_fixed;                         // 1: set on purpose; live frames no longer count into it
     unit_osci osci[2];                      // oscillograph of channels A and B
     unit_channel chan[2];                   // evaluation state of channels A and B
     char version[128];                      // identification text (order 7)
@@ -79,6 +80,13 @@ void unit_init(sim_unit *u, int deterministic, double now);
  * 0 when the unit stays silent. Unknown orders and arguments are answered
  * with order 0. */
 int unit_handle(sim_unit *u, const frame_data *request, double now, frame_data *reply, unit_action *act);
+
+/* Replaces the histogram with a discrete normal distribution: the bin that
+ * stands for digit value x holds peak * exp(-(x - mean)^2 / (2 sigma^2)),
+ * rounded; bins beyond the layout's last one, and every bin of a setup word
+ * without a layout (0, zoom exponent 5..7), hold 0. Live frames stop
+ * counting into it, so what a test reads is exactly this. */
+void unit_set_histogram(sim_unit *u, uint16_t setup, double mean, double sigma, double peak);
 
 /* Fills a live data frame (36 words) for the current time. */
 void unit_live_frame(sim_unit *u, double now, uint16_t *words);

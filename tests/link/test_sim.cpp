@@ -1,7 +1,7 @@
 /*
  * The simulated unit itself, where tests of the link rely on it: preparing
- * the scope settings file for a one-click pairing, and following a baud-rate
- * change on its terminal.
+ * the scope settings file for a one-click pairing, following a baud-rate
+ * change on its terminal, and the fixed histogram the report tests predict.
  */
 #include "link/exchange.h"
 #include "link/link_panel.h"
@@ -117,4 +117,33 @@ TEST(SimTerminal, follows_a_baud_rate_change_and_ignores_the_old_rate) {
     sim_stop(&sim);
     sys_set_project_dir(nullptr);
     remove_scratch_dir(dir);
+}
+
+TEST(SimHistogram, a_fixed_histogram_stays_as_set_while_live_frames_run_and_bad_forms_are_refused) {
+    ASSERT_EQ(ui_init(0, nullptr), 0);
+    link_panel_register();
+    sim_process sim;
+    std::string error;
+    ASSERT_TRUE(sim_start(&sim, {"--tcp", "0", "--deterministic"}, &error)) << error;
+    for (const char *bad : {"histogram", "histogram x", "histogram 0x10000", "histogram 0x7FF4,2047,0,10",
+                            "histogram 0x7FF4,2047,5", "histogram 0x7FF4;1"})
+        EXPECT_FALSE(sim_command(&sim, bad)) << bad;
+    // Exponent 0: bins of 16 digits, bin i at 16 i + 8; a peak of 200 at 1000.
+    ASSERT_TRUE(sim_command(&sim, "histogram 0x7FF0,1000,16,200"));
+    ASSERT_EQ(init_tcp(&connect, sim.tcp_port, "127.0.0.1", 1), 1);
+    uint16_t words[FRAME_MAX_WORDS];
+    int count = 0;
+    for (int i = 0; i < 20; i++)
+        ASSERT_EQ(exchange_frame(&connect, 8, 252, nullptr, 0, words, 36, &count), 0);
+    ASSERT_EQ(exchange_frame(&connect, 109, 0, nullptr, 0, words, 256, &count), 0);
+    EXPECT_EQ(data_in.argument, 0x7FF0) << "the setup word";
+    // Bin 62 stands for 1000: the peak itself, low word first.
+    EXPECT_EQ(words[2 * 62], 200);
+    EXPECT_EQ(words[2 * 62 + 1], 0);
+    EXPECT_EQ(words[2 * 61], 121) << "200 exp(-1/2) one sigma away";
+    EXPECT_EQ(words[2 * 50], 0);
+    ASSERT_EQ(exchange_frame(&connect, 109, 2, nullptr, 0, words, 256, &count), 0);
+    EXPECT_EQ(words[0], 0) << "bins beyond the layout's last one are empty";
+    init_rs232(&connect, 0, 0, 0);
+    sim_stop(&sim);
 }

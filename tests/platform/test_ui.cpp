@@ -487,6 +487,10 @@ TEST_F(Ui, AttributesAndConversions) {
     EXPECT_EQ(qobject_cast<QLineEdit *>(widget(p, 7))->echoMode(), QLineEdit::Password);
     EXPECT_EQ(qobject_cast<QLineEdit *>(widget(p, 7))->maxLength(), 10);
     EXPECT_EQ(ui_make_password(p, 4, '*', 10), UI_ERR_KIND);
+    // A program write holds no more than the keyboard could type.
+    ASSERT_EQ(ui_set_text(p, 7, "0123456789abc"), UI_OK);
+    ui_get_text(p, 7, t, sizeof t);
+    EXPECT_STREQ(t, "0123456789");
 }
 
 TEST_F(Ui, ListEditingKeepsTheSelectionOnItsEntry) {
@@ -764,6 +768,14 @@ TEST_F(Ui, PrintingWritesAPdf) {
     EXPECT_GT(size, 500);
     ui_script_print(nullptr);
     EXPECT_EQ(ui_print_panel(p, nullptr), 1) << "cancelled";
+
+    // Without any dialog; a folder that does not exist is an error, not a success.
+    std::string direct = ::testing::TempDir() + "/direct.pdf";
+    std::remove(direct.c_str());
+    ASSERT_EQ(ui_save_panel_pdf(p, direct.c_str()), UI_OK);
+    EXPECT_EQ(sys_file_exists(direct.c_str(), &size), 1);
+    EXPECT_EQ(ui_save_panel_pdf(p, (::testing::TempDir() + "/no/such/dir/x.pdf").c_str()), UI_ERR_FILE);
+    EXPECT_EQ(ui_save_panel_pdf(p, ""), UI_ERR_ARGUMENT);
 }
 
 // ---- files and time ----
