@@ -479,6 +479,8 @@ void register_callbacks(void) {
     register_tab1_callbacks();
     register_graph_callbacks();
     register_params_callbacks();
+    register_tab8_callbacks();
+    register_tab9_callbacks();
 }
 
 int scope_start(void) {
