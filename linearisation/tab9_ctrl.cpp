@@ -79,7 +79,6 @@ void show_result(int r) {
 void set_bar(double value) {
     ui_set_double(graph1, GRAPH1_PROGRESS, value);
     ui_set_double(graph1, GRAPH1_PROGRESS_2, 0.0);
-    ui_flush_displays();
 }
 
 /* The table as it will act: entry 1023 - i at x = 4096 - 4i, on 0..4095. */
