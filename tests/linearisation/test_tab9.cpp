@@ -243,6 +243,18 @@ TEST_F(Tab9Test, FourthWriteFailingStopsTheTransfer) {
         EXPECT_EQ(block(store, address), block(before, address)) << std::hex << address;
 }
 
+TEST_F(Tab9Test, InfoBlockNotStoredIsAFailedVerification) {
+    // The unit answers the info block's write as if all went well but keeps
+    // its old block: only reading it back shows the difference.
+    link_sim();
+    check_standard();
+    ASSERT_TRUE(sim_command(&sim, "fail-write 0x1300 delay=0"));
+    ui_script_message();
+    press(tab9, TAB9_SEND);
+    EXPECT_EQ(status_line(), "Verification failed: the unit's info block differs from the one sent.");
+    EXPECT_EQ(sim_order_count(184), 1);
+}
+
 TEST_F(Tab9Test, InfoTextTooLongIsRefusedBeforeAnythingIsSent) {
     link_sim();
     check_standard();
