@@ -22,6 +22,7 @@
 #include "linearisation/tab9_ctrl.h"
 #include "params/para_file.h"
 #include "platform/ui.h"
+#include "tests/event_helpers.h"
 #include "tests/params/panels_fixture.h"
 
 namespace {
@@ -241,6 +242,16 @@ TEST_F(Tab9Test, FourthWriteFailingStopsTheTransfer) {
         EXPECT_EQ(block(store, LIN_ADDR_TABLE_A + 0x100 * p), words_of(linear_dataA, p)) << "part " << p + 1;
     for (int address : {0x1700, 0x1800, 0x1B00, (int)LIN_ADDR_INFO})
         EXPECT_EQ(block(store, address), block(before, address)) << std::hex << address;
+}
+
+TEST_F(Tab9Test, PanelButtonWhileTheTransferWaitsStopsIt) {
+    link_sim();
+    check_standard();
+    ASSERT_TRUE(sim_command(&sim, "fault delay=500"));
+    later(100, [&] { press(tab9, TAB9_READ); });
+    press(tab9, TAB9_SEND);
+    EXPECT_EQ(status_line(), "Stopped by user.");
+    EXPECT_EQ(sim_order_count(182), 0) << "nothing is written after the stop";
 }
 
 TEST_F(Tab9Test, InfoBlockNotStoredIsAFailedVerification) {
