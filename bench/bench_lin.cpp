@@ -5,7 +5,8 @@
  *      the line limit (bytes on the line / 11520 per second) and against a
  *      bare blocking client that sends the same frames on the same line;
  *      the nine parts alone (exchange_frame, no panel) against their own
- *      line limit of 4896 bytes (about 0.425 s);
+ *      line limit of 4896 bytes (about 0.425 s) and against the bare
+ *      client sending the same nine parts;
  *   2. the check button with two 1024-line files (read, fit, 2 x 1024 root
  *      solves, plots) against reading the two files alone, and against the
  *      nine-part transfer time of part 1.
@@ -173,10 +174,11 @@ int main(int argc, char **argv) {
         }
         const std::vector<frame_bytes> with_verify = transfer_frames(true), nine = transfer_frames(false);
         const double limit_button = line_seconds(with_verify), limit_nine = line_seconds(nine);
-        std::vector<double> button, bare, parts_only, ratio_button, ratio_nine;
+        std::vector<double> button, bare, bare_nine, parts_only, ratio_button, ratio_nine;
         CC_CMDB_CHECK_LIN(tab9, TAB9_CHECK, UI_EVENT_COMMIT, 0, 0); // tables from the two files
         for (int r = 0; r < rounds; r++) {
             const double b = timed([&] { return bare_transfer(sim.pty, with_verify); });
+            const double bn = timed([&] { return bare_transfer(sim.pty, nine); });
             if (init_rs232(&connect, bench_com, 4, 1) != 1) return 1;
             const double t = timed([] {
                 CC_CMDB_SEND_LIN(tab9, TAB9_SEND, UI_EVENT_COMMIT, 0, 0);
@@ -184,11 +186,12 @@ int main(int argc, char **argv) {
             });
             const double p = timed(nine_parts);
             init_rs232(&connect, 0, 0, 0);
-            if (b < 0 || t < 0 || p < 0) {
+            if (b < 0 || bn < 0 || t < 0 || p < 0) {
                 std::fprintf(stderr, "round %d failed: %s\n", r, status_line().c_str());
                 return 1;
             }
             bare.push_back(b);
+            bare_nine.push_back(bn);
             button.push_back(t);
             parts_only.push_back(p);
             ratio_button.push_back(limit_button / t);
@@ -203,9 +206,14 @@ int main(int argc, char **argv) {
         print_row("bare blocking client, same frames, s", bare, "s", 1);
         print_row("nine parts: share of the line limit", ratio_nine, "(goal >= 0.90)", 1);
         print_row("button: share of the line limit", ratio_button, "", 1);
-        std::vector<double> vs_bare;
-        for (size_t i = 0; i < bare.size(); i++)
+        std::vector<double> vs_bare, nine_vs_bare, bare_share;
+        for (size_t i = 0; i < bare.size(); i++) {
             vs_bare.push_back(bare[i] / button[i]);
+            nine_vs_bare.push_back(bare_nine[i] / parts_only[i]);
+            bare_share.push_back(limit_nine / bare_nine[i]);
+        }
+        print_row("bare client, nine parts: share of the limit", bare_share, "", 1);
+        print_row("nine parts: speed relative to the bare client", nine_vs_bare, "", 1);
         print_row("button: speed relative to the bare client", vs_bare, "", 1);
         sim_stop(&sim);
     }
