@@ -90,9 +90,11 @@ void plot_table(const channel_ui &c, const int16_t *x) {
                      UI_PLOT_THIN_LINE, UI_POINT_NONE, UI_LINE_SOLID, red);
 }
 
-/* Where the check writes its verdict: low on the right, under the curves,
- * wholly inside the 0..4096 screen (the text hangs down from this point). */
-const double verdict_x = 2048, verdict_y = 560;
+/* Where the check writes its verdict: top left, above the curves that run
+ * near the diagonal, wholly inside the 0..4096 screen (the text hangs down
+ * from this point). */
+const double verdict_x = 100, verdict_y = 3950;
+const double verdict_line = 450; // graph units between two lines of the verdict
 
 /* One channel of the check; returns 1 when its table is good. */
 int check_channel(int channel) {
@@ -112,13 +114,18 @@ int check_channel(int channel) {
                              UI_PLOT_THIN_LINE, UI_POINT_NONE, UI_LINE_SOLID, black);
         ui_graph_plot_xy(graph1, c.screen, ideal.data(), ideal.data(), LIN_FILE_LINES, UI_DATA_I16,
                          UI_DATA_I16, UI_PLOT_THIN_LINE, UI_POINT_NONE, UI_LINE_DOT, black);
-        if (get_linear_data(c.path, LIN_FILE_LINES, LIN_FULL_SCALE, c.table, LIN_TABLE_SIZE)) {
+        int reason = LIN_OK;
+        if (get_linear_data(c.path, LIN_FILE_LINES, LIN_FULL_SCALE, c.table, LIN_TABLE_SIZE, &reason)) {
             plot_table(c, ideal.data());
             ui_graph_plot_text(graph1, c.screen, verdict_x, verdict_y, "Data OK.", red, UI_COLOR_NONE, 0);
             return 1;
         }
         ui_graph_plot_text(graph1, c.screen, verdict_x, verdict_y, "Data loading/generating failed.", red,
                            UI_COLOR_NONE, 0);
+        // Below it, why: the user can mend the file instead of guessing.
+        char why[80];
+        std::snprintf(why, sizeof why, "(%s)", lin_result_text(reason));
+        ui_graph_plot_text(graph1, c.screen, verdict_x, verdict_y - verdict_line, why, red, UI_COLOR_NONE, 0);
         return 0;
     }
     if (!ui_confirm_popup(c.no_file_title,
@@ -148,8 +155,9 @@ bool acts(int event) {
 
 } // namespace
 
-int get_linear_data(const char *path, int lines, int full, int16_t *table, int length) {
+int get_linear_data(const char *path, int lines, int full, int16_t *table, int length, int *reason) {
     const int r = lin_table_from_file(path, lines, full, table, length, nullptr);
+    if (reason) *reason = r;
     if (r == LIN_ERR_OPEN) ui_message_popup("Error", "Could not open file");
     return r == LIN_OK ? 1 : 0;
 }

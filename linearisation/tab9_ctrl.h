@@ -12,8 +12,9 @@
 
 /* Fills table (length entries, 0..full) from the linearisation file at path
  * with `lines` data lines. Returns 1, or 0 on any failure; only a file that
- * cannot be opened shows a message ("Error" / "Could not open file"). */
-int get_linear_data(const char *path, int lines, int full, int16_t *table, int length);
+ * cannot be opened shows a message ("Error" / "Could not open file").
+ * reason, when given, receives the lin_result (LIN_OK on success). */
+int get_linear_data(const char *path, int lines, int full, int16_t *table, int length, int *reason = nullptr);
 
 /* Fills table with the standard transfer curve. Returns 1. */
 int get_default_linear_data(int full, int16_t *table, int length);

@@ -184,7 +184,8 @@ TEST_F(Tab9Test, CheckWithFilesBuildsTablesAndReportsAFailedOne) {
         LIN_OK);
     EXPECT_EQ(std::memcmp(linear_dataA, expected, sizeof expected), 0);
     EXPECT_EQ(plots(GRAPH1_OSCI_A), 4) << "file curve, ideal line, table, \"Data OK.\"";
-    EXPECT_EQ(plots(GRAPH1_OSCI_B), 3) << "file curve, ideal line, \"Data loading/generating failed.\"";
+    EXPECT_EQ(plots(GRAPH1_OSCI_B), 4)
+        << "file curve, ideal line, \"Data loading/generating failed.\" and why";
     EXPECT_TRUE(is_dimmed(tab9, TAB9_SEND));
     EXPECT_EQ(text_of(tab9, TAB9_FILE_B), "b.txt");
 }
