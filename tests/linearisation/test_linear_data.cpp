@@ -141,6 +141,34 @@ TEST_F(LinearFiles, BentCurveIsInvertedNotCopied) {
     }
 }
 
+TEST_F(LinearFiles, CurveThatTurnsBackIsAcceptedAndStaysInRange) {
+    // Rises to a peak at about 0.61 of the range and falls again: the cubic
+    // has three real roots for the upper targets and a slope below 0 at the
+    // top. Neither ends the generation; every entry stays within 0..32767.
+    const std::string path = write("peak.txt", data_lines(1024, [](int k) {
+                                       const double x = (1023 - k) / 1024.0;
+                                       return (int)std::lround(1000 * (2 * x - 4.0 / 3 * x * x * x / 0.75));
+                                   }));
+    int16_t table[LIN_TABLE_SIZE];
+    double c[4];
+    ASSERT_EQ(lin_table_from_file(path.c_str(), LIN_FILE_LINES, LIN_FULL_SCALE, table, LIN_TABLE_SIZE, c),
+              LIN_OK);
+    EXPECT_LT(c[1] + 2 * c[2] + 3 * c[3], 0.0) << "the slope at the top is below 0";
+    int three_roots = 0;
+    for (int i = 0; i < LIN_TABLE_SIZE; i++) {
+        ASSERT_GE(table[i], 0);
+        ASSERT_LE(table[i], LIN_FULL_SCALE);
+        const double shifted[4] = {c[0] - i / 1024.0, c[1], c[2], c[3]};
+        std::complex<double> r[3];
+        int real = 0;
+        for (int k = 0, n = lin_cubic_roots(shifted, i / 1024.0, r); k < n; k++)
+            real += r[k].imag() == 0.0;
+        three_roots += real == 3;
+    }
+    EXPECT_GT(three_roots, 0);
+    EXPECT_LT(table[100], table[500]) << "the rising part is inverted upwards";
+}
+
 TEST(LinearTables, StandardCurve) {
     int16_t table[LIN_TABLE_SIZE];
     lin_default_table(LIN_FULL_SCALE, table, LIN_TABLE_SIZE);
