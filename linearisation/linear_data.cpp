@@ -46,7 +46,7 @@ const char *lin_result_text(int code) {
 }
 
 int lin_read_line(std::FILE *f, char *line, int size) {
-    if (!f || !line || size < 1) return 0;
+    if (!f || !line || size < 1) return -1;
     const int keep = size - 1 < LIN_LINE_MAX ? size - 1 : LIN_LINE_MAX;
     int kept = 0, total = 0, ch = 0, last = 0;
     while ((ch = std::getc(f)) != EOF && ch != '\n') {
@@ -56,12 +56,12 @@ int lin_read_line(std::FILE *f, char *line, int size) {
     }
     if (ch == EOF && total == 0) {
         line[0] = 0;
-        return 0;
+        return -1;
     }
     // A carriage return that ends the line belongs to its end, not to its text.
     if (total == kept && kept > 0 && last == '\r') kept--;
     line[kept] = 0;
-    return 1;
+    return kept;
 }
 
 int lin_scan_int(const char *text, int *value) {
@@ -183,7 +183,7 @@ int lin_read_values(const char *path, int lines, int *values) {
     char line[LIN_LINE_MAX + 1];
     int count = 0, result = LIN_OK;
     while (count < lines) {
-        if (!lin_read_line(f, line, sizeof line) || line[0] == 0) {
+        if (lin_read_line(f, line, sizeof line) <= 0) { // end of file or an empty line
             result = LIN_ERR_SHORT;
             break;
         }
@@ -256,7 +256,7 @@ int lin_read_file_info(const char *path, lin_file_info *info, int16_t *x, int16_
     std::memset(info, 0, sizeof *info);
     const bool plot = x && y;
     char line[LIN_LINE_MAX + 1];
-    while (info->line_count < LIN_HEADER_FIELDS && lin_read_line(f, line, sizeof line)) {
+    while (info->line_count < LIN_HEADER_FIELDS && lin_read_line(f, line, sizeof line) >= 0) {
         if (plot && info->points < LIN_FILE_LINES) {
             const int i = info->points;
             x[i] = (int16_t)(LIN_PLOT_SCALE - 4 * i);

@@ -64,7 +64,9 @@ extern const char linfile_descr[LIN_HEADER_FIELDS][32];
 /* Reads one line of f into line (size bytes): the line feed and a carriage
  * return before it are dropped, and only the first LIN_LINE_MAX characters
  * are kept; the rest of a longer line is skipped, so a long line never
- * becomes two. Returns 1, or 0 at end of file with nothing read. */
+ * becomes two. Returns the number of characters kept (0 for an empty line;
+ * a zero byte in the line counts as a character), or -1 at end of file
+ * with nothing read. */
 int lin_read_line(std::FILE *f, char *line, int size);
 
 /* Reads the decimal integer at the start of text (blanks before it

@@ -75,6 +75,8 @@ TEST_F(LinearFiles, TableGenerationOverFileShapes) {
         {"all readings 0", data_lines(1024, [](int) { return 0; }), LIN_ERR_SCALE},
         {"all readings negative", data_lines(1024, [](int k) { return -1 - k; }), LIN_ERR_SCALE},
         {"number too big for an int", "99999999999999999999\n" + data_lines(1023, ideal), LIN_ERR_NOT_NUMBER},
+        {"last value without a line feed", data_lines(1023, ideal) + "1", LIN_OK},
+        {"binary junk", std::string("\x00\xff\x55\x01\n", 5) + data_lines(1024, ideal), LIN_ERR_NOT_NUMBER},
         {"line longer than 255 characters", long_first + data_lines(1023, [](int k) { return 1023 - k; }),
          LIN_OK},
     };
@@ -272,11 +274,11 @@ TEST_F(LinearFiles, LongLineIsOneReadingAndCutAt255) {
     const std::string path = write("long.txt", "12" + std::string(300, '7') + "\n" + "5\n");
     std::FILE *f = std::fopen(path.c_str(), "r");
     char line[LIN_LINE_MAX + 1];
-    ASSERT_EQ(lin_read_line(f, line, sizeof line), 1);
+    ASSERT_EQ(lin_read_line(f, line, sizeof line), 255);
     EXPECT_EQ(std::strlen(line), 255u);
     ASSERT_EQ(lin_read_line(f, line, sizeof line), 1);
     EXPECT_STREQ(line, "5");
-    EXPECT_EQ(lin_read_line(f, line, sizeof line), 0);
+    EXPECT_EQ(lin_read_line(f, line, sizeof line), -1);
     std::fclose(f);
 }
 
