@@ -318,14 +318,14 @@ int CC_CMDB_SEND_LIN(int, int, int event, int, int) {
     lin_part parts[LIN_PARTS];
     lin_transfer_plan(linear_dataA, linear_dataB, info_words, parts);
     for (int p = 0; p < LIN_PARTS; p++) {
-        std::snprintf(str_data, sizeof str_data, "Part %i of 9 ... ", p + 1);
-        show_status_line(str_data);
         int r =
             exchange_frame(&connect, ORDER_LIN_PREPARE, parts[p].address, nullptr, 0, nullptr, 0, nullptr);
         if (r != LINK_OK) {
             show_result(r);
             return 0;
         }
+        std::snprintf(str_data, sizeof str_data, "Part %i of 9 ... ", p + 1);
+        show_status_line(str_data);
         set_bar(parts[p].bar_prepared);
         if (parts[p].address == LIN_ADDR_INFO) lin_bytes_to_words(info, info_words);
         r = exchange_frame(&connect, ORDER_LIN_WRITE, parts[p].address, parts[p].words, LIN_BLOCK_WORDS,
