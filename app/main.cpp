@@ -533,6 +533,8 @@ void register_callbacks(void) {
     register_params_callbacks();
     register_report_callbacks();
     register_lock_callbacks();
+    register_tab8_callbacks();
+    register_tab9_callbacks();
 }
 
 int scope_start(void) {

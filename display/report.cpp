@@ -8,8 +8,8 @@
  */
 #include "display/report.h"
 
-#include "app/main.h"
-#include "app/userif.h"
+#include "panels/app_state.h"
+#include "panels/userif.h"
 #include "display/gui_update.h"
 #include "link/exchange.h"
 #include "link/result_codes.h"

@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libqt6serialport6 libqt6printsupport6
   libqcustomplot-dev libqcustomplot2.1-qt6
   libgtest-dev libgmock-dev libbenchmark-dev
+  libeigen3-dev
   xvfb xauth fonts-dejavu-core util-linux
   poppler-utils
 )

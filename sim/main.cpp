@@ -80,7 +80,9 @@ const char usage[] =
     "\n"
     "Commands on standard input with --control (one per line, each answered by one line \"ok ...\" or\n"
     "\"error ...\"): fault FAULT | clear | send HEXBYTES | autosend N [MS] (N data frames, MS later) |\n"
-    "stats | orders (requests per order) | dump ram|rom (parameter block words) |\n"
+    "stats | orders (requests per order) | dump ram|rom (parameter block words) | dump store (the nine\n"
+    "storage blocks 0x1300..0x1b00, 2304 words) | fail-write ADDR [FAULT] (the next write to storage block\n"
+    "ADDR is not stored and its reply gets FAULT, default payload-crc) |\n"
     "histogram SETUP[,MEAN,SIGMA,PEAK] (as --histogram) | ping | quit\n"
     "\n"
     "Standard output tells where the unit listens (\"tcp 127.0.0.1 PORT\", \"pty PATH\", \"link PATH\")\n"
@@ -139,6 +141,7 @@ options opt;
 sim_unit unit;
 std::vector<client> clients;
 std::vector<fault> faults;
+fault store_fault;          // fault of the reply to a write chosen to fail (fail-write)
 int listen_fd = -1;
 int pty_master = -1;
 int pty_keep = -1; // a descriptor of the terminal kept open so the master never sees a hang-up
@@ -366,6 +369,7 @@ void handle_request(client &c, const frame_data &request, double now) {
     frame_data reply;
     unit_action act;
     if (!unit_handle(&unit, &request, now, &reply, &act)) return;
+    if (act.store_failed) faults.insert(faults.begin(), store_fault);
     send_reply(c, request, reply, now);
     if (act.new_baud_index >= 0)
         unit.baud_index = act.new_baud_index; // bytes already queued keep their timing
@@ -565,11 +569,23 @@ void control_command(const std::string &line, double now) {
         // The 228 words of the RAM or ROM parameter block, in hexadecimal.
         char which[8] = "";
         sscanf(rest, "%7s", which);
+        if (strcmp(which, "store") == 0) {
+            // The nine storage blocks 0x1300 .. 0x1b00, 256 words each, in address order.
+            std::string words;
+            char w[8];
+            for (int b = 0; b < UNIT_STORE_BLOCKS; b++)
+                for (int i = 0; i < 256; i++) {
+                    snprintf(w, sizeof w, " %04x", unit.store[b][i]);
+                    words += w;
+                }
+            reply_control("ok%s", words.c_str());
+            return;
+        }
         const uint16_t *block = strcmp(which, "ram") == 0   ? unit.ram
                                 : strcmp(which, "rom") == 0 ? unit.rom
                                                             : nullptr;
         if (!block) {
-            reply_control("error dump needs ram or rom");
+            reply_control("error dump needs ram, rom or store");
             return;
         }
         std::string words;
@@ -584,6 +600,27 @@ void control_command(const std::string &line, double now) {
             reply_control("error histogram needs SETUP[,MEAN,SIGMA,PEAK]");
             return;
         }
+        reply_control("ok");
+    } else if (cmd == "fail-write") {
+        // fail-write ADDR [FAULT]: the next write (order 182) to storage
+        // address ADDR is not stored and its reply carries FAULT.
+        char addr[32] = "", name[128] = "payload-crc";
+        sscanf(rest, "%31s %127s", addr, name);
+        char *end = nullptr;
+        const long a = strtol(addr, &end, 0);
+        fault f;
+        if (!addr[0] || *end || a < UNIT_STORE_FIRST || a > UNIT_STORE_FIRST + 0x100 * (UNIT_STORE_BLOCKS - 1) ||
+            (a & 0xFF) != 0) {
+            reply_control("error fail-write needs a storage address 0x1300..0x1b00");
+            return;
+        }
+        if (!parse_fault(name, &f)) {
+            reply_control("error unknown fault %s", name);
+            return;
+        }
+        f.remaining = 1;
+        store_fault = f;
+        unit.fail_store_address = (int)a;
         reply_control("ok");
     } else if (cmd == "quit") {
         reply_control("ok");

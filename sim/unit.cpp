@@ -391,6 +391,7 @@ void unit_live_frame(sim_unit *u, double now, uint16_t *words) {
 int unit_handle(sim_unit *u, const frame_data *req, double now, frame_data *reply, unit_action *act) {
     act->new_baud_index = -1;
     act->autosend = -1;
+    act->store_failed = 0;
     const int arg = req->argument;
     const int words = req->length / 2;
     if (req->order != 30 && u->autosend) {
@@ -478,6 +479,13 @@ int unit_handle(sim_unit *u, const frame_data *req, double now, frame_data *repl
         int blk = store_block(arg);
         if (blk < 0) return unknown(reply);
         int n = words < 256 ? words : 256;
+        if (u->fail_store_address && arg == u->fail_store_address) {
+            // A write chosen to fail: nothing is stored, the reply goes out damaged.
+            u->fail_store_address = 0;
+            u->prepared[blk] = 0;
+            act->store_failed = 1;
+            return reply_words(reply, 182, 1, nullptr, 0);
+        }
         if (u->prepared[blk]) memcpy(u->store[blk], req->data, (size_t)n * 2);
         int refused = !u->prepared[blk];
         u->prepared[blk] = 0;

@@ -50,6 +50,7 @@ struct sim_unit {
     uint16_t max[UNIT_PARA_WORDS];          // upper limit of every field
     uint16_t store[UNIT_STORE_BLOCKS][256]; // storage blocks 0x1300 .. 0x1B00
     int prepared[UNIT_STORE_BLOCKS];        // 1 after order 180 for the block
+    int fail_store_address;                 // address whose next write (order 182) fails unstored; 0 = none
     uint32_t hist[UNIT_HIST_BINS];          // histogram counts
     uint16_t hist_setup;                    // setup word: centre << 4 | zoom exponent
     int hist_fixed;                         // 1: set on purpose; live frames no longer count into it
@@ -68,6 +69,7 @@ struct sim_unit {
 struct unit_action {
     int new_baud_index; // -1, or the rate index to switch to after the reply has gone out
     int autosend;       // -1 unchanged, 0 stop, 1 start sending data frames on their own
+    int store_failed;   // 1: this reply answers a write that fail_store_address refused
 };
 
 /* Power-on state: default parameters in RAM and ROM, limits, storage and

@@ -1,7 +1,8 @@
 /*
  * The simulated unit itself, where tests of the link rely on it: preparing
  * the scope settings file for a one-click pairing, following a baud-rate
- * change on its terminal, and the fixed histogram the report tests predict.
+ * change on its terminal, the fixed histogram the report tests predict, and
+ * the storage blocks with a write chosen to fail.
  */
 #include "link/exchange.h"
 #include "link/link_panel.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,45 @@ TEST(SimHistogram, a_fixed_histogram_stays_as_set_while_live_frames_run_and_bad_
     EXPECT_EQ(words[2 * 50], 0);
     ASSERT_EQ(exchange_frame(&connect, 109, 2, nullptr, 0, words, 256, &count), 0);
     EXPECT_EQ(words[0], 0) << "bins beyond the layout's last one are empty";
+    init_rs232(&connect, 0, 0, 0);
+    sim_stop(&sim);
+}
+
+TEST(SimStorage, keeps_written_blocks_and_fails_the_chosen_write_unstored) {
+    ASSERT_EQ(ui_init(0, nullptr), 0);
+    link_panel_register();
+    sim_process sim;
+    std::string error;
+    ASSERT_TRUE(sim_start(&sim, {"--tcp", "0", "--deterministic"}, &error)) << error;
+    ASSERT_EQ(init_tcp(&connect, sim.tcp_port, "127.0.0.1", 1), 1);
+    std::string answer;
+    EXPECT_FALSE(sim_command(&sim, "fail-write 0x1350", &answer)) << answer;
+    EXPECT_FALSE(sim_command(&sim, "fail-write 0x1c00", &answer)) << answer;
+    EXPECT_FALSE(sim_command(&sim, "fail-write 0x1400 nonsense", &answer)) << answer;
+    ASSERT_TRUE(sim_command(&sim, "fail-write 0x1500"));
+
+    uint16_t block[256];
+    for (int i = 0; i < 256; i++)
+        block[i] = (uint16_t)(0xA000 + i);
+    for (int address : {0x1400, 0x1500}) {
+        EXPECT_EQ(exchange_frame(&connect, 180, address, nullptr, 0, nullptr, 0, nullptr), 0);
+        EXPECT_EQ(exchange_frame(&connect, 182, address, block, 256, nullptr, 0, nullptr),
+                  address == 0x1500 ? -5 : 0)
+            << std::hex << address;
+    }
+    ASSERT_TRUE(sim_command(&sim, "dump store", &answer));
+    std::vector<unsigned> words;
+    for (const char *p = answer.c_str() + 2; *p;) {
+        char *end = nullptr;
+        const unsigned long w = std::strtoul(p, &end, 16);
+        if (end == p) break;
+        words.push_back((unsigned)w);
+        p = end;
+    }
+    ASSERT_EQ(words.size(), 9u * 256u);
+    EXPECT_EQ(words[256], 0xA000u) << "0x1400 holds what was written";
+    EXPECT_EQ(words[256 + 255], 0xA0FFu);
+    EXPECT_NE(words[512], 0xA000u) << "the failed write to 0x1500 stored nothing";
     init_rs232(&connect, 0, 0, 0);
     sim_stop(&sim);
 }

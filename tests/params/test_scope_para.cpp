@@ -102,6 +102,8 @@ TEST_F(ScopeFileTest, RestartBringsBackWhatThePanelsShowedAtClosing) {
     const std::string lin = dir + "/sensor_a.csv";
     write_file(lin, "x\n");
     std::snprintf(linear_fileA, sizeof linear_fileA, "%s", lin.c_str());
+    show_linear_file_info(0); // as the program shows a chosen file: its name in the file label
+    show_linear_file_info(1); // and the standard curve for a channel without one
     std::snprintf(last_directory, sizeof last_directory, "%s/records/", dir.c_str());
     // The application panel is not in use in this view; after the restart
     // it shows the block the sensor panels held.
@@ -204,7 +206,11 @@ TEST_F(ScopeFileTest, OddEntriesAreSkippedOrFallBackToDefaults) {
     EXPECT_EQ(std::string(linear_fileB), lin);
     std::string expected_dir = dir + "/";
     EXPECT_EQ(std::string(last_directory), expected_dir) << "without a stored directory: the file's own";
-    EXPECT_EQ(panel_snapshot(), params) << "no parameter sections: the panels stay";
+    EXPECT_EQ(without_panel(panel_snapshot(), "tab9"), without_panel(params, "tab9"))
+        << "no parameter sections: the panels stay";
+    // The linearisation panel shows the files that were kept.
+    EXPECT_EQ(text_of(tab9, TAB9_FILE_A), "<default transfer curve>");
+    EXPECT_EQ(text_of(tab9, TAB9_FILE_B), "lin_b.csv");
 }
 
 TEST_F(ScopeFileTest, MissingOrUnreadableFileChangesNothing) {
