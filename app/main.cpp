@@ -404,6 +404,7 @@ void run_loop(void) {
             break;
         case -11:
             run = rec_start_recording();
+            if (run == 2) autosend_frames = 0;
             break;
         case -12:
             rec_stop_by_user();
@@ -463,7 +464,7 @@ int CC_CBTN_RUN(int panel, int control, int event, int, int) {
     ui_set_dimmed(mpanel, MPANEL_VIDEO, 1);
     ui_set_color(mpanel, MPANEL_VIDEO, light_grey);
     run_loop();
-    set_rec_buttons(0, recorder);
+    rec_run_ended();
     acquisition_buttons_idle();
     return 0;
 }
@@ -479,6 +480,7 @@ void register_callbacks(void) {
     register_tab1_callbacks();
     register_graph_callbacks();
     register_params_callbacks();
+    register_recorder_callbacks();
 }
 
 int scope_start(void) {
