@@ -326,13 +326,17 @@ void rec_manual_store(void) {
         }
         session.manual_header = 1;
     }
-    show_status_line("Storing data ... ");
+    // The outcome stays in str_data, which the RUN loop shows on every
+    // frame until its next rate report.
+    std::snprintf(str_data, sizeof str_data, "Storing data ... ");
+    show_status_line(str_data);
     if (write_dataset(nullptr, session.index) != 0) {
-        show_status_line("Failure! No file selected.");
-        return;
+        std::snprintf(str_data, sizeof str_data, "Failure! No file selected.");
+    } else {
+        session.index++;
+        std::strncat(str_data, "Success.", sizeof str_data - std::strlen(str_data) - 1);
     }
-    session.index++;
-    show_status_line("Storing data ... Success.");
+    show_status_line(str_data);
 }
 
 void rec_stop_by_user(void) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -278,6 +279,48 @@ TEST_F(RecFile, MissingFileAndWriteFailures) {
         EXPECT_EQ(rec_create_file((dir / "new.csv").c_str()), REC_ERR_OPEN);
         EXPECT_EQ(read_all(path), before);
     }
+}
+
+TEST_F(RecFile, FullDiskKeepsWholeLinesOnly) {
+    // A 16 KiB tmpfs fills up during a recording: the data set that does
+    // not fit is reported, and the file ends with the last whole line.
+    const std::string mnt = (dir / "small").string();
+    fs::create_directories(mnt);
+    if (mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    const std::string file = mnt + "/rec.csv";
+    rec_header_info info = sample_info();
+    live_data d = sample_data();
+    ASSERT_EQ(rec_create_file(file.c_str()), REC_OK);
+    ASSERT_EQ(print_file_header(file.c_str(), &info, 1, 32767, 0), REC_OK);
+    int written = 0, result = REC_OK;
+    while (written < 10000 && (result = print_file_dataset(file.c_str(), written, &d, "10:00:00")) == REC_OK)
+        written++;
+    EXPECT_EQ(result, REC_ERR_WRITE);
+    EXPECT_GT(written, 50);
+    std::string text = read_all(file);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << "no half line at the end";
+    rec_columns cols;
+    ASSERT_EQ(rec_read_columns(file.c_str(), &cols), REC_OK);
+    std::vector<double> x(20000), y(20000);
+    int skipped = -1;
+    EXPECT_EQ(rec_read_column(file.c_str(), cols.data_offset, 0, x.data(), y.data(), 20000, &skipped), written)
+        << "every data set reported as written is in the file, and no other";
+    EXPECT_EQ(skipped, 0);
+    // Room again: the next write succeeds.
+    fs::remove(file);
+    ASSERT_EQ(rec_create_file(file.c_str()), REC_OK);
+    EXPECT_EQ(print_file_dataset(file.c_str(), 0, &d, "10:00:00"), REC_OK);
+
+    // The same file system made read-only: opening for writing fails and
+    // is reported; the content stays.
+    std::string before = read_all(file);
+    ASSERT_EQ(mount("tmpfs", mnt.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=16k"), 0);
+    EXPECT_EQ(print_file_dataset(file.c_str(), 1, &d, "10:00:01"), REC_ERR_OPEN);
+    EXPECT_EQ(print_file_header(file.c_str(), &info, 0, 3, 2), REC_ERR_OPEN);
+    EXPECT_EQ(rec_create_file((mnt + "/other.csv").c_str()), REC_ERR_OPEN);
+    EXPECT_EQ(read_all(file), before);
+    umount2(mnt.c_str(), MNT_DETACH);
 }
 
 TEST(RecTime, Records) {
