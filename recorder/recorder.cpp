@@ -71,14 +71,27 @@ void clock_now(char *text, int size) {
         std::snprintf(text, (size_t)size, "00:00:00");
 }
 
-const char *const column_labels[] = {
-    "result A (float)",        "counter A (short)",         "raw A (short)",
-    "max{raw A} (short)",      "val A (short)",             "min{val A} (short)",
-    "max{val A} (short)",      "filtered{val A} (short)",   "derivated{val A} (short)",
-    "smoothed{val A} (short)", "",                          "result B (float)",
-    "counter B (short)",       "raw B (short)",             "max{raw B} (short)",
-    "val B (short)",           "min{val B} (short)",        "max{val B} (short)",
-    "filtered{val B} (short)", "derivated{val B} (short)",  "smoothed{val B} (short)"};
+const char *const column_labels[] = {"result A (float)",
+                                     "counter A (short)",
+                                     "raw A (short)",
+                                     "max{raw A} (short)",
+                                     "val A (short)",
+                                     "min{val A} (short)",
+                                     "max{val A} (short)",
+                                     "filtered{val A} (short)",
+                                     "derivated{val A} (short)",
+                                     "smoothed{val A} (short)",
+                                     "",
+                                     "result B (float)",
+                                     "counter B (short)",
+                                     "raw B (short)",
+                                     "max{raw B} (short)",
+                                     "val B (short)",
+                                     "min{val B} (short)",
+                                     "max{val B} (short)",
+                                     "filtered{val B} (short)",
+                                     "derivated{val B} (short)",
+                                     "smoothed{val B} (short)"};
 
 // Splits a line at ';' into its non-empty tokens (at most max).
 int split_tokens(const std::string &line, std::string *tokens, int max) {
@@ -140,8 +153,8 @@ void fixed_text(int32_t raw, char *text, int size) {
     num *= 1000000;
     int64_t q = num / 65536, r = num % 65536;
     if (r * 2 > 65536 || (r * 2 == 65536 && (q & 1))) q++;
-    std::snprintf(text, (size_t)size, "%s%lld.%06lld", raw < 0 ? "-" : "",
-                  (long long)(q / 1000000), (long long)(q % 1000000));
+    std::snprintf(text, (size_t)size, "%s%lld.%06lld", raw < 0 ? "-" : "", (long long)(q / 1000000),
+                  (long long)(q % 1000000));
 }
 
 } // namespace
@@ -183,7 +196,8 @@ int format_file_header(char *buf, int size, const rec_header_info *info, int mod
         break;
     case REC_AUTO_UNLIMITED:
         if (interval > 1)
-            ok = put(buf, size, &u, "Recording mode:; AUTO UNLIMITED: one value each %i sec.;%s", interval, eol);
+            ok = put(buf, size, &u, "Recording mode:; AUTO UNLIMITED: one value each %i sec.;%s", interval,
+                     eol);
         else if (interval == 1)
             ok = put(buf, size, &u, "Recording mode:; AUTO UNLIMITED: one value each sec.;%s", eol);
         break;
@@ -306,7 +320,10 @@ void rem_time_to_str(const time_record *t, char *text, int size) {
     const struct {
         const char *format;
         int value;
-    } parts[] = {{"%i Days, ", t->days}, {"%i Hours, ", t->hours}, {"%i Min., ", t->minutes}, {"%i Sec., ", t->seconds}};
+    } parts[] = {{"%i Days, ", t->days},
+                 {"%i Hours, ", t->hours},
+                 {"%i Min., ", t->minutes},
+                 {"%i Sec., ", t->seconds}};
     int used = 0;
     for (const auto &p : parts) {
         if (size - used <= 9) break;

@@ -101,9 +101,9 @@ int print_file_dataset(const char *path, int index, const live_data *data, const
 /* The column labels of a record file: the tokens of its first "#" line
  * after "#", "index" and "timestamp", empty fields skipped. */
 struct rec_columns {
-    int count;                                  // number of labels, 0..REC_COLUMNS
-    char label[REC_COLUMNS][REC_LABEL_SIZE];    // "result A (float)" ...
-    long data_offset;                           // file offset just after the "#" line
+    int count;                               // number of labels, 0..REC_COLUMNS
+    char label[REC_COLUMNS][REC_LABEL_SIZE]; // "result A (float)" ...
+    long data_offset;                        // file offset just after the "#" line
 };
 
 /* Reads the labels of the first "#" line. Returns REC_OK (count 0 when the
@@ -144,26 +144,26 @@ long time_record_seconds(const time_record *t);
 
 /* One recording as the RUN loop keeps it. */
 struct rec_session {
-    int state;             // REC_IDLE, REC_STATE_LIMITED, REC_STATE_UNLIMITED, REC_STATE_AUTOTRIGGERED
-    int mode;              // recorder mode the recording was started in
-    unsigned interval;     // seconds between two data sets (16-bit); 0 = every poll
-    unsigned count;        // data sets still due (AUTO LIMITED) or written (other modes)
-    unsigned maximum;      // data sets of the whole recording
-    uint16_t index;        // index of the next data set; also used by manual stores
-    double last_sample;    // monotonic time of the last data set (or the start), s
-    double last_tick;      // monotonic time of the last one-second tick, s
-    time_record shown;     // remaining time (AUTO LIMITED) or elapsed time
-    time_record total;     // duration of the whole recording
-    int manual_header;     // 1 once a manual store wrote its header in this RUN
+    int state;          // REC_IDLE, REC_STATE_LIMITED, REC_STATE_UNLIMITED, REC_STATE_AUTOTRIGGERED
+    int mode;           // recorder mode the recording was started in
+    unsigned interval;  // seconds between two data sets (16-bit); 0 = every poll
+    unsigned count;     // data sets still due (AUTO LIMITED) or written (other modes)
+    unsigned maximum;   // data sets of the whole recording
+    uint16_t index;     // index of the next data set; also used by manual stores
+    double last_sample; // monotonic time of the last data set (or the start), s
+    double last_tick;   // monotonic time of the last one-second tick, s
+    time_record shown;  // remaining time (AUTO LIMITED) or elapsed time
+    time_record total;  // duration of the whole recording
+    int manual_header;  // 1 once a manual store wrote its header in this RUN
 };
 
 /* What a step did. */
 enum {
-    REC_STEP_NONE = 0,          /* nothing changed on screen */
-    REC_STEP_INFO = 1,          /* time or count changed: show them again */
-    REC_STEP_ALL_RECORDED = 2,  /* AUTO LIMITED wrote all data sets: recording over */
-    REC_STEP_MAX_REACHED = 3,   /* the maximum was reached: recording over */
-    REC_STEP_WRITE_FAILED = 4   /* a data set could not be written: recording over */
+    REC_STEP_NONE = 0,         /* nothing changed on screen */
+    REC_STEP_INFO = 1,         /* time or count changed: show them again */
+    REC_STEP_ALL_RECORDED = 2, /* AUTO LIMITED wrote all data sets: recording over */
+    REC_STEP_MAX_REACHED = 3,  /* the maximum was reached: recording over */
+    REC_STEP_WRITE_FAILED = 4  /* a data set could not be written: recording over */
 };
 
 /* Writes data set index; returns 0 when it reached the file. */

@@ -40,7 +40,7 @@ const char text_all_recorded[] = "All data recorded.";
 const char text_max_reached[] = "Max. nunber of data.";
 const char text_stopped[] = "Stopped by user.";
 
-const int rec_controls[9] = {TAB5_MODE,  TAB5_INTERVAL,     TAB5_COUNT,       TAB5_AUTOSEND_COND, TAB5_START,
+const int rec_controls[9] = {TAB5_MODE, TAB5_INTERVAL,     TAB5_COUNT,       TAB5_AUTOSEND_COND, TAB5_START,
                              TAB5_STOP, TAB5_MANUAL_STORE, TAB5_SELECT_FILE, TAB5_SHOW_GRAPH};
 
 // (visible, dimmed) of the nine controls per mode.
@@ -52,9 +52,9 @@ const int mode_flags[4][18] = {
     {1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0}, // AUTOTRIGGERED
 };
 
-rec_session session;          // the recording the RUN loop runs
-int autosend_on = 0;          // 1 after the unit was told to send frames on its own
-char last_dir[SYS_MAX_PATH];  // folder of the last file selection
+rec_session session;         // the recording the RUN loop runs
+int autosend_on = 0;         // 1 after the unit was told to send frames on its own
+char last_dir[SYS_MAX_PATH]; // folder of the last file selection
 
 // The header block's facts about link, program and unit, read now.
 int write_header(int mode, int maximum, int interval) {
@@ -62,7 +62,8 @@ int write_header(int mode, int maximum, int interval) {
     sys_date_string(date, sizeof date);
     sys_time_string(clock, sizeof clock);
     ui_get_text(tab1, TAB1_DESCRIPTION, panel, sizeof panel);
-    rec_header_info info = {connect.port, connect.baudrate, pc_version_str, connect.unit_id, panel, date, clock};
+    rec_header_info info = {connect.port, connect.baudrate, pc_version_str, connect.unit_id, panel, date,
+                            clock};
     return print_file_header(file_pathname, &info, mode, maximum, interval);
 }
 
@@ -205,8 +206,8 @@ int CC_CMDB_SELECTFILE(int, int, int event, int, int) {
     // While an exchange runs a modal dialog would stall it into a time-out.
     if (event != UI_EVENT_COMMIT || exch_active) return 0;
     char path[SYS_MAX_PATH] = "";
-    int chosen = ui_file_select_popup(last_dir, "*.csv", "*.csv;*.txt;*.dat", "Select record file", UI_FILE_SELECT,
-                                      0, 1, path, sizeof path);
+    int chosen = ui_file_select_popup(last_dir, "*.csv", "*.csv;*.txt;*.dat", "Select record file",
+                                      UI_FILE_SELECT, 0, 1, path, sizeof path);
     if (chosen == UI_FILE_CANCELLED || !path[0]) {
         file_pathname[0] = '\0';
         ui_set_text(tab5, TAB5_FILE_NAME, "");
@@ -250,20 +251,45 @@ int CC_CMDB_SHOWGRAPH(int, int, int event, int, int) {
         return 0;
     }
     if (cols.count == 0) return 0; // no column header line: nothing to plot
-    const char *labels[REC_COLUMNS];
+    const char *labels[REC_COLUMNS + 1];
     for (int i = 0; i < cols.count; i++)
         labels[i] = cols.label[i];
     int column = -1;
     if (!ui_list_select_popup("Record graph", "Select the column to plot", labels, cols.count, &column) ||
         column < 0 || column >= cols.count)
         return 0;
-    std::vector<double> x(REC_MAX_DATASETS), y(REC_MAX_DATASETS);
-    int n = rec_read_column(file_pathname, cols.data_offset, column, x.data(), y.data(), REC_MAX_DATASETS, nullptr);
-    if (n < 0) {
-        ui_message_popup(title_file_error, "The selected file could not be opened.");
-        return 0;
+    // A second column on the right axis, for example result B beside
+    // result A; the first entry plots the one column alone.
+    const char *second_labels[REC_COLUMNS + 1] = {"(none)"};
+    for (int i = 0; i < cols.count; i++)
+        second_labels[i + 1] = cols.label[i];
+    int second = 0;
+    if (!ui_list_select_popup("Record graph", "Select a second column (right axis)", second_labels,
+                              cols.count + 1, &second))
+        second = 0;
+    static std::vector<double> x[2], y[2];
+    int chosen[2] = {column, second - 1};
+    ui_chart_series series[2];
+    int count = 0;
+    char title[2 * REC_LABEL_SIZE + 4];
+    std::snprintf(title, sizeof title, "%s", cols.label[column]);
+    for (int k = 0; k < 2; k++) {
+        if (chosen[k] < 0 || chosen[k] >= cols.count) continue;
+        x[k].resize(REC_MAX_DATASETS);
+        y[k].resize(REC_MAX_DATASETS);
+        int n = rec_read_column(file_pathname, cols.data_offset, chosen[k], x[k].data(), y[k].data(),
+                                REC_MAX_DATASETS, nullptr);
+        if (n < 0) {
+            ui_message_popup(title_file_error, "The selected file could not be opened.");
+            return 0;
+        }
+        series[count++] = {cols.label[chosen[k]], x[k].data(), y[k].data(), n};
+        if (k == 1) {
+            std::strncat(title, " / ", sizeof title - std::strlen(title) - 1);
+            std::strncat(title, cols.label[chosen[k]], sizeof title - std::strlen(title) - 1);
+        }
     }
-    ui_xy_graph_popup(cols.label[column], x.data(), y.data(), n, UI_DATA_DOUBLE, UI_DATA_DOUBLE);
+    ui_chart_window(title, "data set index", series, count);
     return 0;
 }
 

@@ -24,7 +24,7 @@ int main(int argc, char **argv) {
             c.counter = (int32_t)i;
             c.raw = (int16_t)(i * 7);
             c.val = (int16_t)(i * 13 - 5000);
-            c.min_val = (int16_t)-(int)(i % 30000);
+            c.min_val = (int16_t) - (int)(i % 30000);
             c.derivated_val = (int16_t)(i % 3 ? i : -(int)i);
         }
         if (print_file_dataset(path, (int)(uint16_t)i, &d, "12:00:00") != REC_OK) return 1;

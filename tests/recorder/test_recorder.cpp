@@ -46,8 +46,9 @@ std::vector<std::string> lines_of(const std::string &text) {
 }
 
 rec_header_info sample_info(const char *panel_id = "Line 3") {
-    return rec_header_info{4, 115200, "KORVEX-MX4-QDX Scope V2.00", "KORVEX-MX4 V2.00 {SIM}", panel_id,
-                           "12-24-2026", "13:45:07"};
+    return rec_header_info{
+        4,         115200, "KORVEX-MX4-QDX Scope V2.00", "KORVEX-MX4 V2.00 {SIM}", panel_id, "12-24-2026",
+        "13:45:07"};
 }
 
 live_data sample_data() {
@@ -111,11 +112,14 @@ TEST(RecFormat, HeaderForms) {
         {4, 0, 5, nullptr},
         {-1, 0, 5, nullptr},
     };
-    const std::string columns =
-        "#;index;timestamp;;result A (float);counter A (short);raw A (short);max{raw A} (short);val A (short);"
-        "min{val A} (short);max{val A} (short);filtered{val A} (short);derivated{val A} (short);smoothed{val A} "
-        "(short);;result B (float);counter B (short);raw B (short);max{raw B} (short);val B (short);min{val B} "
-        "(short);max{val B} (short);filtered{val B} (short);derivated{val B} (short);smoothed{val B} (short);";
+    const std::string columns = "#;index;timestamp;;result A (float);counter A (short);raw A (short);max{raw "
+                                "A} (short);val A (short);"
+                                "min{val A} (short);max{val A} (short);filtered{val A} (short);derivated{val "
+                                "A} (short);smoothed{val A} "
+                                "(short);;result B (float);counter B (short);raw B (short);max{raw B} "
+                                "(short);val B (short);min{val B} "
+                                "(short);max{val B} (short);filtered{val B} (short);derivated{val B} "
+                                "(short);smoothed{val B} (short);";
     for (const auto &c : cases) {
         rec_header_info info = sample_info();
         char buf[REC_HEADER_MAX];
@@ -159,9 +163,14 @@ TEST(RecFormat, DataLine) {
     struct {
         int32_t raw;
         const char *text;
-    } results[] = {{0, "0.000000"},           {1, "0.000015"},          {-1, "-0.000015"},
-                   {65536, "1.000000"},       {-98304, "-1.500000"},   {INT32_MAX, "32767.999985"},
-                   {INT32_MIN, "-32768.000000"}, {12345678, "188.380096"}};
+    } results[] = {{0, "0.000000"},
+                   {1, "0.000015"},
+                   {-1, "-0.000015"},
+                   {65536, "1.000000"},
+                   {-98304, "-1.500000"},
+                   {INT32_MAX, "32767.999985"},
+                   {INT32_MIN, "-32768.000000"},
+                   {12345678, "188.380096"}};
     for (const auto &r : results) {
         d.chan[0].result = r.raw;
         n = format_file_dataset(buf, sizeof buf, 0, &d, "00:00:00");
@@ -213,7 +222,8 @@ TEST_F(RecFile, CreateAppendAndReadBackTwoRecordings) {
     EXPECT_EQ(y[0], -1.5);
     ASSERT_EQ(rec_read_column(path.c_str(), cols.data_offset, 1, x, y, 10, nullptr), 3);
     EXPECT_EQ(y[0], 70000) << "a counter above 16 bits is read as it was written";
-    EXPECT_EQ(rec_read_column(path.c_str(), cols.data_offset, 0, x, y, 2, nullptr), 2) << "at most max points";
+    EXPECT_EQ(rec_read_column(path.c_str(), cols.data_offset, 0, x, y, 2, nullptr), 2)
+        << "at most max points";
 }
 
 TEST_F(RecFile, ReaderOnOddFiles) {
@@ -304,7 +314,8 @@ TEST_F(RecFile, FullDiskKeepsWholeLinesOnly) {
     ASSERT_EQ(rec_read_columns(file.c_str(), &cols), REC_OK);
     std::vector<double> x(20000), y(20000);
     int skipped = -1;
-    EXPECT_EQ(rec_read_column(file.c_str(), cols.data_offset, 0, x.data(), y.data(), 20000, &skipped), written)
+    EXPECT_EQ(rec_read_column(file.c_str(), cols.data_offset, 0, x.data(), y.data(), 20000, &skipped),
+              written)
         << "every data set reported as written is in the file, and no other";
     EXPECT_EQ(skipped, 0);
     // Room again: the next write succeeds.

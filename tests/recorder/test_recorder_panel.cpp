@@ -242,7 +242,8 @@ TEST_F(RecorderTest, ManualStoresInsideAndOutsideRun) {
     // Outside RUN mode.
     ui_script_message();
     press(tab5, TAB5_MANUAL_STORE);
-    EXPECT_TRUE(saw_message("Communication with sensor stopped.", "Please enter 'RUN' mode to use this function."));
+    EXPECT_TRUE(
+        saw_message("Communication with sensor stopped.", "Please enter 'RUN' mode to use this function."));
 
     // In RUN mode without a file: the header cannot be written.
     ui_script_message();
@@ -361,15 +362,24 @@ TEST_F(RecorderTest, RecordGraph) {
     ASSERT_EQ(count_prefix(file_lines(record), "*;"), 6);
     ASSERT_EQ(count_prefix(file_lines(record), "#;"), 2);
     ui_script_list(12); // raw B
-    ui_script_xy_graph();
+    ui_script_list(0);  // no second column
     press(tab5, TAB5_SHOW_GRAPH);
     auto log = popups();
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[log.size() - 2].kind, UI_POPUP_LIST);
-    EXPECT_EQ(log.back().kind, UI_POPUP_XY_GRAPH);
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 3].kind, UI_POPUP_LIST);
+    EXPECT_EQ(log.back().kind, UI_POPUP_CHART);
     EXPECT_EQ(log.back().title, "raw B (short)");
+    EXPECT_EQ(log.back().text, "raw B (short)");
 
-    // Cancelled column selection: no graph.
+    // Two columns: result A on the left axis, result B on the right.
+    ui_script_list(0);
+    ui_script_list(11);
+    press(tab5, TAB5_SHOW_GRAPH);
+    EXPECT_EQ(popups().back().kind, UI_POPUP_CHART);
+    EXPECT_EQ(popups().back().title, "result A (float) / result B (float)");
+    EXPECT_EQ(popups().back().text, "result A (float)\nresult B (float)");
+
+    // Cancelled column selection: no chart.
     ui_script_list(-1);
     press(tab5, TAB5_SHOW_GRAPH);
     EXPECT_EQ(popups().back().kind, UI_POPUP_LIST);
