@@ -316,6 +316,15 @@ int ui_chart_close(int id) {
     return UI_OK;
 }
 
+int ui_chart_close_all(void) {
+    std::vector<int> ids;
+    for (const auto &c : charts)
+        ids.push_back(c.first);
+    for (int id : ids)
+        ui_chart_close(id);
+    return (int)ids.size();
+}
+
 int ui_chart_ranges(int id, double *x_lo, double *x_hi, double *y1_lo, double *y1_hi, double *y2_lo,
                     double *y2_hi) {
     QCustomPlot *plot = chart_plot(id);

@@ -79,6 +79,8 @@ typedef struct {
 int ui_chart_window(const char *title, const char *x_label, const ui_chart_series *series, int count);
 /* Closes a chart window. Returns 0, or UI_ERR_ARGUMENT when it is not open. */
 int ui_chart_close(int id);
+/* Closes every open chart window. Returns how many were open. */
+int ui_chart_close_all(void);
 /* The visible ranges of an open chart window: horizontal, left and right
  * axis (any pointer may be null). Returns 0 or UI_ERR_ARGUMENT. */
 int ui_chart_ranges(int id, double *x_lo, double *x_hi, double *y1_lo, double *y1_hi, double *y2_lo,

@@ -31,20 +31,20 @@ bool file_exists(const char *path) {
     return path && path[0] && stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Appends count bytes to the file at path in one write. The file must
-// exist. On a short or failed write the file is cut back to its old size.
+// Appends count bytes to the existing file at path in one write (three
+// system calls: it runs at every poll of a fast recording). On a short
+// write the file is cut back to its old size.
 int append_once(const char *path, const char *bytes, int count) {
-    if (!file_exists(path)) return REC_ERR_NO_FILE;
+    if (!path || !path[0]) return REC_ERR_NO_FILE;
     int fd = open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) return REC_ERR_OPEN;
-    struct stat st;
-    off_t before = fstat(fd, &st) == 0 ? st.st_size : -1;
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? REC_ERR_NO_FILE : REC_ERR_OPEN;
     ssize_t n;
     do {
         n = write(fd, bytes, (size_t)count);
     } while (n < 0 && errno == EINTR);
     if (n != count) {
-        if (n > 0 && before >= 0 && ftruncate(fd, before) != 0) {
+        struct stat st;
+        if (n > 0 && fstat(fd, &st) == 0 && ftruncate(fd, st.st_size - n) != 0) {
             // Nothing more can be done: the caller reports the failure.
         }
         close(fd);

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 // Mode AUTO LIMITED with its flags: everything shown, the autosend
@@ -69,8 +70,15 @@ int write_header(int mode, int maximum, int interval) {
 
 // Appends the current data record as data set index. 0 when written.
 int write_dataset(void *, int index) {
-    char clock[16];
-    sys_time_string(clock, sizeof clock);
+    // The clock text changes once a second; a fast recording asks for it at
+    // every poll.
+    static char clock[16];
+    static std::time_t clock_second = -1;
+    std::time_t now = std::time(nullptr);
+    if (now != clock_second) {
+        sys_time_string(clock, sizeof clock);
+        clock_second = now;
+    }
     return print_file_dataset(file_pathname, index, &rawdata, clock) == REC_OK ? 0 : -1;
 }
 
