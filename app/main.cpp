@@ -245,6 +245,7 @@ const selector selectors[] = {
 int CC_CBTN_STOP(int panel, int control, int event, int, int) {
     if (event == UI_EVENT_RIGHT_CLICK) return 1;
     if (event != UI_EVENT_COMMIT && event != UI_EVENT_KEYPRESS) return 0;
+    if (panel == tab5 && control == TAB5_STOP) rec_stop_button_pressed();
     if (panel == mpanel && control == MPANEL_STOP) {
         set_rec_buttons(0, recorder);
         acquisition_buttons_idle();
@@ -419,6 +420,10 @@ void run_loop(void) {
             run = 1;
             break;
         case -6:
+            if (rec_stop_autosend_recording()) { // the recorder's stop ends only the recording
+                run = 1;
+                break;
+            }
             show_status_line("Stopped.");
             progress_reset();
             break;

@@ -54,6 +54,7 @@ const int mode_flags[4][18] = {
 };
 
 rec_session session;         // the recording the RUN loop runs
+int stop_button_pressed = 0; // 1 after a press on the recorder's stop button
 int autosend_on = 0;         // 1 after the unit was told to send frames on its own
 char last_dir[SYS_MAX_PATH]; // folder of the last file selection
 
@@ -384,22 +385,47 @@ void rec_stop_by_user(void) {
 
 void rec_reset(void) {
     record_to_file = REC_IDLE;
+    stop_button_pressed = 0;
     rec_session_reset(&session);
 }
 
-void rec_run_ended(void) {
-    set_rec_buttons(0, recorder);
-    if (record_to_file == REC_STATE_AUTOTRIGGERED) {
-        // The wait for frames was ended by a stop: the recording ends with it.
-        record_to_file = REC_IDLE;
-        session.state = REC_IDLE;
-        ui_set_text(tab5, TAB5_TIME_TEXT, text_stopped);
-    }
+namespace {
+
+// Tells the unit to stop sending frames on its own and drops those already
+// on their way.
+void autosend_off(void) {
     if (!autosend_on) return;
     autosend_on = 0;
     if (connect.status < 1) return;
     exchange_frame(&connect, ORDER_AUTOSEND, ARG_AUTOSEND_OFF, nullptr, 0, nullptr, 0, nullptr);
     discard_input();
+}
+
+} // namespace
+
+void rec_stop_button_pressed(void) {
+    stop_button_pressed = 1;
+}
+
+int rec_stop_autosend_recording(void) {
+    int pressed = stop_button_pressed;
+    stop_button_pressed = 0;
+    if (!pressed || !autosend_on) return 0;
+    autosend_off();
+    rec_stop_by_user();
+    return 1;
+}
+
+void rec_run_ended(void) {
+    set_rec_buttons(0, recorder);
+    stop_button_pressed = 0;
+    if (record_to_file == REC_STATE_AUTOTRIGGERED) {
+        // STOP ended the wait for frames: the recording ends with RUN mode.
+        record_to_file = REC_IDLE;
+        session.state = REC_IDLE;
+        ui_set_text(tab5, TAB5_TIME_TEXT, text_stopped);
+    }
+    autosend_off();
 }
 
 const char *rec_video_refusal(int code) {

@@ -62,11 +62,22 @@ void rec_manual_store(void);
 void rec_stop_by_user(void);
 /* Forgets the recording state; called when RUN mode starts. */
 void rec_reset(void);
-/* Called when the RUN loop has ended: recorder buttons idle, and when the
- * unit was told to send frames on its own, it is told to stop (order 30,
- * argument 0) and the frames still on their way are discarded, so the next
- * exchange gets its own reply. */
+/* Called when the RUN loop has ended: recorder buttons idle, an
+ * autotriggered recording ended ("Stopped by user."), and when the unit was
+ * told to send frames on its own, it is told to stop (order 30, argument 0)
+ * and the frames still on their way are discarded, so the next exchange
+ * gets its own reply. */
 void rec_run_ended(void);
+
+/* The recorder's stop button while RUN mode waits for autosend frames: the
+ * wait reports it as a stop (-6) like STOP. rec_stop_button_pressed notes
+ * the press (from the stop buttons' callback); rec_stop_autosend_recording,
+ * called for a -6 of the loop, returns 1 when that press ended an
+ * autotriggered recording: the unit was told to stop sending (order 30,
+ * argument 0), the frames on their way were dropped, the recording shows
+ * "Stopped by user." and RUN mode goes on polling. Else 0: RUN mode ends. */
+void rec_stop_button_pressed(void);
+int rec_stop_autosend_recording(void);
 
 /* Text for a recorder button pressed while VIDEO mode runs (-10 manual
  * store, -11 start): "Not allowed in VIDEO mode."; null for other codes. */

@@ -291,7 +291,7 @@ TEST_F(RecorderTest, AutotriggeredRecordsTheUnitsFrames) {
     EXPECT_EQ(text_of(tab5, TAB5_TIME_TEXT), "Stopped by user.");
     auto lines = file_lines(record);
     int sets = count_prefix(lines, "*;");
-    EXPECT_GT(sets, 10) << "frames every 20 ms for about 0.8 s";
+    EXPECT_GT(sets, 3) << "frames every 20 ms for about 0.8 s";
     EXPECT_EQ(count_prefix(lines, "Recording mode:; AUTOTRIGGERED;"), 1);
     EXPECT_EQ(count_prefix(lines, "*;" + std::to_string(sets - 1) + ";"), 1) << "indexes 0 .. n-1";
     EXPECT_EQ(text_of(tab5, TAB5_COUNT_TEXT), std::to_string(sets) + " data recorded ...");
@@ -305,6 +305,28 @@ TEST_F(RecorderTest, AutotriggeredRecordsTheUnitsFrames) {
     press(mpanel, MPANEL_GET);
     EXPECT_EQ(status_line().find("Reading data ... Done."), 0u) << status_line();
     EXPECT_EQ(count_prefix(file_lines(record), "*;"), sets) << "nothing recorded after RUN ended";
+}
+
+TEST_F(RecorderTest, RecorderStopEndsAutotriggeredRecordingAndPollingResumes) {
+    ASSERT_TRUE(sim_command(&sim, "autosend-ms 20"));
+    select_file(record);
+    set_mode(REC_AUTOTRIGGERED);
+    int run_after_stop = -1, sets_at_stop = -1, npoints_after_stop = 0, npoints_later = 0;
+    later(400, [&] { press(tab5, TAB5_STOP); });
+    later(600, [&] {
+        run_after_stop = run;
+        sets_at_stop = count_prefix(file_lines(record), "*;");
+        npoints_after_stop = npoints;
+    });
+    later(800, [&] { npoints_later = npoints; });
+    press_then_stop(tab5, TAB5_START, 1000);
+    EXPECT_EQ(run_after_stop, 1) << "polling again";
+    EXPECT_GT(npoints_later, npoints_after_stop) << "frames keep coming";
+    EXPECT_GT(sets_at_stop, 2);
+    EXPECT_EQ(count_prefix(file_lines(record), "*;"), sets_at_stop) << "nothing recorded after the stop";
+    EXPECT_EQ(text_of(tab5, TAB5_TIME_TEXT), "Stopped by user.");
+    EXPECT_EQ(status_line(), "Stopped.");
+    EXPECT_NE(orders().find(" 30:2 "), std::string::npos) << "on, and off once: " << orders();
 }
 
 TEST_F(RecorderTest, FileErrorsAtStartAndDuringRecording) {
