@@ -15,12 +15,15 @@
 #include "platform/ui.h"
 #include "recorder/tab5_ctrl.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -356,6 +359,32 @@ TEST_F(RecorderTest, FileErrorsAtStartAndDuringRecording) {
     EXPECT_EQ(text_of(tab5, TAB5_TIME_TEXT), "Record aborted.");
     EXPECT_GT(polls_later, polls_then) << "RUN mode went on";
     EXPECT_FALSE(fs::exists(record));
+}
+
+TEST_F(RecorderTest, FullDiskAbortsTheRecordingAndCountsOnlyWhatWasWritten) {
+    const std::string mnt = dir + "/small";
+    fs::create_directories(mnt);
+    if (mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    const std::string file = mnt + "/Full.csv";
+    select_file(file);
+    set_mode(REC_AUTO_UNLIMITED, 0, 0);
+    ui_script_message();
+    int polls_then = 0, polls_later = 0;
+    later(600, [&] { polls_then = npoints; });
+    later(800, [&] { polls_later = npoints; });
+    press_then_stop(tab5, TAB5_START, 1000);
+    auto lines = file_lines(file);
+    umount2(mnt.c_str(), MNT_DETACH);
+    EXPECT_TRUE(saw_message("File error!", "Record aborted."));
+    EXPECT_EQ(record_to_file, REC_IDLE);
+    EXPECT_GT(polls_later, polls_then) << "RUN mode went on";
+    int sets = count_prefix(lines, "*;");
+    EXPECT_GT(sets, 20);
+    EXPECT_EQ(text_of(tab5, TAB5_COUNT_TEXT), std::to_string(sets) + " data recorded ...")
+        << "the count shows what reached the file";
+    EXPECT_EQ(lines.back().substr(0, 2), "*;");
+    EXPECT_EQ(std::count(lines.back().begin(), lines.back().end(), ';'), 25) << "the last line is whole";
 }
 
 TEST_F(RecorderTest, AutosendThatCannotStartEndsRun) {
