@@ -42,8 +42,8 @@ std::string status_line() {
 }
 
 struct run_result {
-    double fps;            // frames per second
-    double cpu_per_frame;  // the program's CPU time per frame, microseconds
+    double fps;           // frames per second
+    double cpu_per_frame; // the program's CPU time per frame, microseconds
 };
 
 // Presses the button and STOP after the given time; frames per second and
@@ -68,15 +68,17 @@ run_result run_for(int panel, int control, double seconds) {
 }
 
 void report(const char *what, const std::vector<double> &v, const char *unit) {
-    std::printf("   %-38s min %10.3f  median %10.3f  max %10.3f %s\n", what, *std::min_element(v.begin(), v.end()),
-                median(v), *std::max_element(v.begin(), v.end()), unit);
+    std::printf("   %-38s min %10.3f  median %10.3f  max %10.3f %s\n", what,
+                *std::min_element(v.begin(), v.end()), median(v), *std::max_element(v.begin(), v.end()),
+                unit);
 }
 
 int count_data_lines(const std::string &path) {
     rec_columns cols;
     if (rec_read_columns(path.c_str(), &cols) != REC_OK) return -1;
     static std::vector<double> x(REC_MAX_DATASETS + 1), y(REC_MAX_DATASETS + 1);
-    return rec_read_column(path.c_str(), cols.data_offset, 0, x.data(), y.data(), REC_MAX_DATASETS + 1, nullptr);
+    return rec_read_column(path.c_str(), cols.data_offset, 0, x.data(), y.data(), REC_MAX_DATASETS + 1,
+                           nullptr);
 }
 
 } // namespace
@@ -143,8 +145,9 @@ int main(int argc, char **argv) {
         cpu_ratio.push_back(p.cpu_per_frame / r.cpu_per_frame);
         rec_create_file(record.c_str()); // the next round starts on an empty file
     }
-    std::printf("1. RUN over loopback TCP, a data set written at every poll vs no recording (%d rounds of %.1f s)\n",
-                rounds, round_seconds);
+    std::printf(
+        "1. RUN over loopback TCP, a data set written at every poll vs no recording (%d rounds of %.1f s)\n",
+        rounds, round_seconds);
     report("RUN without recording", plain, "frames/s");
     report("RUN recording at every poll", recording, "frames/s");
     report("rate ratio (goal >= 0.80)", ratio, "");
@@ -172,7 +175,8 @@ int main(int argc, char **argv) {
         double t0 = sys_timer();
         rec_columns cols;
         rec_read_columns(record.c_str(), &cols);
-        int n = rec_read_column(record.c_str(), cols.data_offset, 0, x.data(), y.data(), REC_MAX_DATASETS, nullptr);
+        int n = rec_read_column(record.c_str(), cols.data_offset, 0, x.data(), y.data(), REC_MAX_DATASETS,
+                                nullptr);
         read_ms.push_back((sys_timer() - t0) * 1000);
         if (n != REC_MAX_DATASETS) {
             std::fprintf(stderr, "read %d data sets\n", n);
@@ -190,10 +194,12 @@ int main(int argc, char **argv) {
         }
         ui_process_events();
     }
-    std::printf("2. Record graph of a file of %d data sets (%lld bytes), %d rounds\n", REC_MAX_DATASETS, size, rounds);
+    std::printf("2. Record graph of a file of %d data sets (%lld bytes), %d rounds\n", REC_MAX_DATASETS, size,
+                rounds);
     report("reading the column alone", read_ms, "ms");
     report("graph button to chart painted", graph_ms, "ms");
-    std::printf("   graph / read alone: %.2f (goal: well under 1000 ms)\n", median(graph_ms) / median(read_ms));
+    std::printf("   graph / read alone: %.2f (goal: well under 1000 ms)\n",
+                median(graph_ms) / median(read_ms));
 
     scope_discard();
     remove_scratch_dir(dir);

@@ -2,11 +2,11 @@
  * Record files, their reader, the time records and the recorder's timing
  * (see recorder.h). Plain C++ and POSIX file calls; no Qt, no panels.
  *
- * Writes go through one append-mode write() per call: with O_APPEND the
- * kernel places the whole buffer at the end of the file in one step, so a
- * process killed while recording leaves whole lines only. A short write (a
- * full disk) is cut back to the size the file had before, so the file never
- * keeps half a line, and the caller is told the line was not written.
+ * Every line reaches the file in one append-mode write() that stays within
+ * one page of the file, so a process killed while recording leaves whole
+ * lines only. A failed or short write (a full disk) is cut back to the size
+ * the file had before, so the file never keeps half a line, and the caller
+ * is told the line was not written.
  */
 #include "recorder/recorder.h"
 
@@ -31,20 +31,62 @@ bool file_exists(const char *path) {
     return path && path[0] && stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Appends count bytes to the existing file at path in one write (three
-// system calls: it runs at every poll of a fast recording). On a short
-// write the file is cut back to its old size.
-int append_once(const char *path, const char *bytes, int count) {
-    if (!path || !path[0]) return REC_ERR_NO_FILE;
-    int fd = open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? REC_ERR_NO_FILE : REC_ERR_OPEN;
+// The kernel copies a write into the file page by page, and a SIGKILL that
+// arrives between two pages ends the write after the first: a line that
+// crosses a page boundary can be torn. So no line is allowed to cross one:
+// when less room than the longest line is left in the page after a line,
+// that line is padded with blanks before its line end up to the page's end
+// (an empty-looking last cell), and the next line starts a new page.
+const int page_size = 4096;
+
+// Writes all count bytes at the end of the file; false on failure.
+bool write_all(int fd, const char *bytes, int count) {
     ssize_t n;
     do {
         n = write(fd, bytes, (size_t)count);
     } while (n < 0 && errno == EINTR);
-    if (n != count) {
-        struct stat st;
-        if (n > 0 && fstat(fd, &st) == 0 && ftruncate(fd, st.st_size - n) != 0) {
+    return n == count;
+}
+
+// Writes one line (ending in CR LF) at *end, the current end of the file,
+// with the padding above. false on failure.
+bool write_line(int fd, off_t *end, const char *line, int len) {
+    char padded[2 * REC_LINE_MAX];
+    const char *out = line;
+    int n = len;
+    long in_page = (long)(*end % page_size);
+    int rest = page_size - (int)((*end + len) % page_size);
+    bool fits = in_page + len <= page_size; // false only in files another program wrote to
+    if (fits && rest != page_size && rest < REC_LINE_MAX && len <= REC_LINE_MAX && len >= 2) {
+        std::memcpy(padded, line, (size_t)(len - 2));
+        std::memset(padded + len - 2, ' ', (size_t)rest);
+        std::memcpy(padded + len - 2 + rest, "\r\n", 2);
+        out = padded;
+        n = len + rest;
+    }
+    if (!write_all(fd, out, n)) return false;
+    *end += n;
+    return true;
+}
+
+// Appends text (whole lines, each at most REC_LINE_MAX bytes) to the
+// existing file at path, one write per line. On a failure the file is cut
+// back to the size it had before, so it keeps no part of the text.
+int append_lines(const char *path, const char *text, int count) {
+    if (!path || !path[0]) return REC_ERR_NO_FILE;
+    int fd = open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? REC_ERR_NO_FILE : REC_ERR_OPEN;
+    off_t start = lseek(fd, 0, SEEK_END);
+    off_t end = start;
+    bool ok = start >= 0;
+    for (int pos = 0; ok && pos < count;) {
+        const char *nl = static_cast<const char *>(std::memchr(text + pos, '\n', (size_t)(count - pos)));
+        int len = nl ? (int)(nl - (text + pos)) + 1 : count - pos;
+        ok = write_line(fd, &end, text + pos, len);
+        pos += len;
+    }
+    if (!ok) {
+        if (start >= 0 && ftruncate(fd, start) != 0) {
             // Nothing more can be done: the caller reports the failure.
         }
         close(fd);
@@ -223,7 +265,7 @@ int print_file_header(const char *path, const rec_header_info *info, int mode_co
     char buf[REC_HEADER_MAX];
     int n = format_file_header(buf, sizeof buf, info, mode_code, max_count, interval);
     if (n < 0) return n;
-    return append_once(path, buf, n);
+    return append_lines(path, buf, n);
 }
 
 int format_file_dataset(char *buf, int size, int index, const live_data *data, const char *clock) {
@@ -252,7 +294,7 @@ int print_file_dataset(const char *path, int index, const live_data *data, const
     char buf[REC_LINE_MAX];
     int n = format_file_dataset(buf, sizeof buf, index, data, clock);
     if (n < 0) return n;
-    return append_once(path, buf, n);
+    return append_lines(path, buf, n);
 }
 
 // ---- reading ----

@@ -4,9 +4,11 @@
  * time records with their text and percentage, and the timing decisions the
  * RUN loop takes after every frame.
  *
- * Pure: no Qt, no platform layer, no panels, no globals. Each write opens
- * the file, appends everything in one write call and closes it again, so a
- * line is either wholly in the file or not at all, and the file is complete
+ * Pure: no Qt, no platform layer, no panels, no globals. Each call opens
+ * the file, appends each line in one write call that stays within one page
+ * of the file (a line near a page's end is padded with blanks before its
+ * line end) and closes it again, so a line is either wholly in the file or
+ * not at all, even when the process is killed, and the file is complete
  * after every call. Time enters as arguments (the seconds of a monotonic
  * clock and the clock texts), so the timing is tested without waiting.
  */
@@ -79,7 +81,7 @@ int rec_create_file(const char *path);
 int format_file_header(char *buf, int size, const rec_header_info *info, int mode_code, int max_count,
                        int interval);
 
-/* Appends the header block to the existing file at path in one write.
+/* Appends the header block to the existing file at path, a write per line.
  * Returns REC_OK, REC_ERR_NO_FILE (null path or no such file: nothing
  * written), REC_ERR_OPEN, REC_ERR_WRITE (the file keeps what it held before
  * the call), REC_ERR_ARGS. */

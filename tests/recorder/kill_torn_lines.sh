@@ -34,7 +34,12 @@ for ((i = 1; i <= runs; i++)); do
   file="$scratch/Run-$i.CSV"
   "$writer" "$file" &
   pid=$!
-  # 2 to 40 ms of recording before the kill.
+  # Recording has begun (the header and a data line are there, at most 5 s
+  # on a busy machine), then 2 to 40 ms more before the kill.
+  for ((w = 0; w < 5000; w++)); do
+    [ -f "$file" ] && [ "$(stat -c %s "$file")" -gt 1200 ] && break
+    sleep 0.001
+  done
   sleep "0.0$(printf '%02d' $((RANDOM % 39 + 2)))"
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true

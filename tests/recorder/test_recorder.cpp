@@ -226,6 +226,50 @@ TEST_F(RecFile, CreateAppendAndReadBackTwoRecordings) {
         << "at most max points";
 }
 
+TEST_F(RecFile, NoLineCrossesAPageOfTheFile) {
+    // A write that crosses a page boundary can be cut in two by a kill
+    // (the kernel copies page by page); a line near a page's end is padded
+    // with blanks instead, and readers see the same values.
+    ASSERT_EQ(rec_create_file(path.c_str()), REC_OK);
+    rec_header_info info = sample_info();
+    live_data d = sample_data();
+    int padded = 0;
+    for (int i = 0; i < 300; i++) {
+        if (i % 100 == 0) {
+            ASSERT_EQ(print_file_header(path.c_str(), &info, 1, 32767, 1), REC_OK);
+        }
+        d.chan[0].counter = i * 7919; // lines of different lengths
+        ASSERT_EQ(print_file_dataset(path.c_str(), i, &d, "10:00:00"), REC_OK);
+    }
+    std::string text = read_all(path);
+    ASSERT_GT(text.size(), 3u * 4096);
+    size_t pos = 0;
+    int data = 0;
+    while (pos < text.size()) {
+        size_t end = text.find("\r\n", pos);
+        ASSERT_NE(end, std::string::npos);
+        end += 2;
+        EXPECT_EQ(pos / 4096, (end - 1) / 4096) << "line at " << pos << " crosses a page";
+        std::string line = text.substr(pos, end - pos - 2);
+        size_t blanks = line.size() - line.find_last_not_of(' ') - 1;
+        padded += blanks > 0;
+        if (blanks > 0) {
+            EXPECT_EQ(end % 4096, 0u) << "padding only up to a page's end";
+        }
+        data += line[0] == '*';
+        pos = end;
+    }
+    EXPECT_EQ(data, 300);
+    EXPECT_GT(padded, 0);
+    rec_columns cols;
+    ASSERT_EQ(rec_read_columns(path.c_str(), &cols), REC_OK);
+    std::vector<double> x(400), y(400);
+    int skipped = 0;
+    ASSERT_EQ(rec_read_column(path.c_str(), cols.data_offset, 19, x.data(), y.data(), 400, &skipped), 300);
+    EXPECT_EQ(skipped, 0);
+    EXPECT_EQ(y[299], 8) << "the last column reads the same on padded lines";
+}
+
 TEST_F(RecFile, ReaderOnOddFiles) {
     // No "#" line: no columns, nothing to plot.
     std::ofstream(path) << "KORVEX-MX4 record file:\r\n*;0;10:00:00;;1.0;2;\r\n";
