@@ -212,8 +212,8 @@ int CC_EDIT_SELECTRECMODE(int panel, int control, int event, int, int) {
 
 int CC_CMDB_SELECTFILE(int, int, int event, int, int) {
     if (event == UI_EVENT_RIGHT_CLICK) return 1;
-    // While an exchange runs a modal dialog would stall it into a time-out.
-    if (event != UI_EVENT_COMMIT || exch_active) return 0;
+    // A recording in progress keeps its file (the button is dimmed then).
+    if (event != UI_EVENT_COMMIT || record_to_file != REC_IDLE) return 0;
     char path[SYS_MAX_PATH] = "";
     int chosen = ui_file_select_popup(last_dir, "*.csv", "*.csv;*.txt;*.dat", "Select record file",
                                       UI_FILE_SELECT, 0, 1, path, sizeof path);
@@ -248,7 +248,7 @@ int CC_CMDB_MANUALREC(int, int, int event, int, int) {
 
 int CC_CMDB_SHOWGRAPH(int, int, int event, int, int) {
     if (event == UI_EVENT_RIGHT_CLICK) return 1;
-    if (event != UI_EVENT_COMMIT || exch_active) return 0;
+    if (event != UI_EVENT_COMMIT) return 0;
     static rec_columns cols;
     int r = rec_read_columns(file_pathname, &cols);
     if (r == REC_ERR_NO_FILE) {

@@ -206,9 +206,10 @@ TEST_F(RecorderTest, AutoLimitedFromTheStartButton) {
 }
 
 TEST_F(RecorderTest, AutoUnlimitedStartedAndStoppedDuringRun) {
-    select_file(record);
+    // File and start chosen while RUN mode polls.
     set_mode(REC_AUTO_UNLIMITED, 0, 0);
     int polls_after_stop = 0, count_at_stop = 0;
+    later(100, [&] { select_file(record); });
     later(200, [&] { press(tab5, TAB5_START); });
     int start_colour = -1, stop_dim = -1, file_dim = -1;
     later(500, [&] {
