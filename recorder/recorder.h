@@ -15,7 +15,14 @@
 #ifndef KORVEX_RECORDER_RECORDER_H
 #define KORVEX_RECORDER_RECORDER_H
 
+// The live data record: in its pure header where the tree has one, else in
+// the display module's header (which declares it without any user
+// interface).
+#if __has_include("display/live_data.h")
+#include "display/live_data.h"
+#else
 #include "display/gui_update.h"
+#endif
 
 #include <stdint.h>
 

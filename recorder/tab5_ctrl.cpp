@@ -32,7 +32,8 @@ char file_pathname[SYS_MAX_PATH] = "";
 
 namespace {
 
-enum { ORDER_AUTOSEND = 30, ARG_AUTOSEND_OFF = 0, ARG_AUTOSEND_ON = 1 };
+// The order that switches the unit's autosend mode, and its arguments.
+const int rec_order_autosend = 30, rec_autosend_off = 0, rec_autosend_on = 1;
 
 const char title_file_error[] = "File error!";
 const char text_no_file[] = "No file selected.";
@@ -326,7 +327,8 @@ int rec_start_recording(void) {
     }
     if (mode == REC_AUTOTRIGGERED) {
         trem = {0, 0, 0, 0};
-        int r = exchange_frame(&connect, ORDER_AUTOSEND, ARG_AUTOSEND_ON, nullptr, 0, nullptr, 0, nullptr);
+        int r =
+            exchange_frame(&connect, rec_order_autosend, rec_autosend_on, nullptr, 0, nullptr, 0, nullptr);
         // A button pressed meanwhile does not undo an order that went out.
         int normal = switch_status(r, nullptr, 0);
         if (normal != LINK_OK && normal != LINK_STOP) {
@@ -397,7 +399,7 @@ void autosend_off(void) {
     if (!autosend_on) return;
     autosend_on = 0;
     if (connect.status < 1) return;
-    exchange_frame(&connect, ORDER_AUTOSEND, ARG_AUTOSEND_OFF, nullptr, 0, nullptr, 0, nullptr);
+    exchange_frame(&connect, rec_order_autosend, rec_autosend_off, nullptr, 0, nullptr, 0, nullptr);
     discard_input();
 }
 
