@@ -391,6 +391,14 @@ void recset_to_struct(time_record *t, int interval, int count) {
     t->days = (int)(s / 86400);
 }
 
+void seconds_to_struct(time_record *t, long s) {
+    if (s < 0) s = 0;
+    t->seconds = (int)(s % 60);
+    t->minutes = (int)(s / 60 % 60);
+    t->hours = (int)(s / 3600 % 24);
+    t->days = (int)(s / 86400);
+}
+
 void inc_sec_on_struct(time_record *t) {
     if (++t->seconds < 60) return;
     t->seconds = 0;

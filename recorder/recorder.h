@@ -146,6 +146,8 @@ void add_sec_from_struct(time_record *t, long n);
  * borrow out of 0 days wraps the lower fields: 0:00:00 - 1 s = 23:59:59). */
 void dec_sec_on_struct(time_record *t);
 void sub_sec_from_struct(time_record *t, long n);
+/* A duration of s seconds (negative counts as 0). */
+void seconds_to_struct(time_record *t, long s);
 /* The duration in seconds. */
 long time_record_seconds(const time_record *t);
 

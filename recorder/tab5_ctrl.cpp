@@ -85,6 +85,13 @@ int write_dataset(void *, int index) {
 }
 
 void show_info(void) {
+    if (session.mode == REC_AUTOTRIGGERED) {
+        // The time since the start, also while frames come faster than the
+        // waiting callback's one-second tick.
+        seconds_to_struct(&trem, (long)(sys_timer() - session.last_tick));
+        set_rec_info(session.mode, &trem, &trem, (int)session.count, (int)session.maximum);
+        return;
+    }
     set_rec_info(session.mode, &session.shown, &session.total, (int)session.count, (int)session.maximum);
 }
 

@@ -405,6 +405,14 @@ TEST(RecTime, Records) {
     recset_to_struct(&t, -1, 1); // -1 is 65535 as a 16-bit interval
     EXPECT_EQ(time_record_seconds(&t), 65535);
 
+    seconds_to_struct(&t, 90061);
+    EXPECT_EQ(t.days, 1);
+    EXPECT_EQ(t.hours, 1);
+    EXPECT_EQ(t.minutes, 1);
+    EXPECT_EQ(t.seconds, 1);
+    seconds_to_struct(&t, -5);
+    EXPECT_EQ(time_record_seconds(&t), 0);
+
     time_record zero = {0, 0, 0, 0};
     dec_sec_on_struct(&zero);
     EXPECT_EQ(zero.days, 0);

@@ -287,9 +287,12 @@ TEST_F(RecorderTest, AutotriggeredRecordsTheUnitsFrames) {
     select_file(record);
     set_mode(REC_AUTOTRIGGERED);
     int run_seen = -1;
+    std::string time_seen;
     later(300, [&] { run_seen = run; });
-    press_then_stop(tab5, TAB5_START, 800);
+    later(1300, [&] { time_seen = text_of(tab5, TAB5_TIME_TEXT); });
+    press_then_stop(tab5, TAB5_START, 1400);
     EXPECT_EQ(run_seen, 2) << "RUN mode waits for the unit's frames";
+    EXPECT_EQ(time_seen, "0 Days, 0 Hours, 0 Min., 1 Sec., ") << "elapsed time while frames come fast";
     EXPECT_EQ(status_line(), "Stopped.");
     EXPECT_EQ(record_to_file, REC_IDLE);
     EXPECT_EQ(text_of(tab5, TAB5_TIME_TEXT), "Stopped by user.");
