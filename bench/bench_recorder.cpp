@@ -155,6 +155,21 @@ int main(int argc, char **argv) {
     report("program CPU per frame, recording", cpu_rec, "us");
     report("CPU-per-frame ratio", cpu_ratio, "");
 
+    // The writer alone: one data line appended (open, write, close) per
+    // call, against the time of one frame of plain RUN mode.
+    std::vector<double> line_us;
+    live_data sample{};
+    for (int i = 0; i < rounds; i++) {
+        rec_create_file(record.c_str());
+        const int lines = 20000;
+        double t0 = sys_timer();
+        for (int k = 0; k < lines; k++)
+            print_file_dataset(record.c_str(), k, &sample, "12:00:00");
+        line_us.push_back((sys_timer() - t0) * 1e6 / lines);
+    }
+    report("one data line written", line_us, "us");
+    std::printf("   one frame of plain RUN mode (median): %.1f us\n", 1e6 / median(plain));
+
     // 2. The record graph of a file of 32,767 data sets.
     sim_stop(&sim);
     init_rs232(&connect, 1, 4, 0);
