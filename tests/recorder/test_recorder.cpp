@@ -84,6 +84,7 @@ class RecFile : public ::testing::Test {
         path = (dir / "Record.CSV").string();
     }
     void TearDown() override {
+        umount2((dir / "small").c_str(), MNT_DETACH); // a tmpfs a failed test left mounted
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, ec);
         fs::remove_all(dir, ec);

@@ -370,6 +370,10 @@ TEST_F(RecorderTest, FullDiskAbortsTheRecordingAndCountsOnlyWhatWasWritten) {
     fs::create_directories(mnt);
     if (mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=16k") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    struct unmount {
+        std::string path;
+        ~unmount() { umount2(path.c_str(), MNT_DETACH); }
+    } unmount_at_end{mnt};
     const std::string file = mnt + "/Full.csv";
     select_file(file);
     set_mode(REC_AUTO_UNLIMITED, 0, 0);
@@ -379,7 +383,6 @@ TEST_F(RecorderTest, FullDiskAbortsTheRecordingAndCountsOnlyWhatWasWritten) {
     later(800, [&] { polls_later = npoints; });
     press_then_stop(tab5, TAB5_START, 1000);
     auto lines = file_lines(file);
-    umount2(mnt.c_str(), MNT_DETACH);
     EXPECT_TRUE(saw_message("File error!", "Record aborted."));
     EXPECT_EQ(record_to_file, REC_IDLE);
     EXPECT_GT(polls_later, polls_then) << "RUN mode went on";
