@@ -233,6 +233,7 @@ const selector selectors[] = {
 int CC_CBTN_STOP(int panel, int control, int event, int, int) {
     if (event == UI_EVENT_RIGHT_CLICK) return 1;
     if (event != UI_EVENT_COMMIT && event != UI_EVENT_KEYPRESS) return 0;
+    if (panel == tab5 && control == TAB5_STOP) rec_stop_button_pressed();
     if (panel == mpanel && control == MPANEL_STOP) {
         set_rec_buttons(0, recorder);
         acquisition_buttons_idle();
@@ -393,8 +394,10 @@ int on_recorder_store(run_state &st, int) {
     return 1;
 }
 
-int on_recorder_start(run_state &, int) {
-    return rec_start_recording();
+int on_recorder_start(run_state &st, int) {
+    int next = rec_start_recording();
+    if (next == 2) st.autosend_frames = 0; // counting starts with the recording's frames
+    return next;
 }
 
 int on_recorder_stop(run_state &, int) {
@@ -413,6 +416,7 @@ int on_channel_reset(run_state &, int) {
 }
 
 int on_stop(run_state &, int) {
+    if (rec_stop_autosend_recording()) return 1; // the recorder's stop ends only the recording
     show_status_line(link_summary_text(LINK_STOP));
     progress_reset();
     return 0;
@@ -515,7 +519,7 @@ int CC_CBTN_RUN(int panel, int control, int event, int, int) {
     ui_set_dimmed(mpanel, MPANEL_VIDEO, 1);
     ui_set_color(mpanel, MPANEL_VIDEO, light_grey);
     run_loop();
-    set_rec_buttons(0, recorder);
+    rec_run_ended();
     acquisition_buttons_idle();
     return 0;
 }
@@ -535,6 +539,7 @@ void register_callbacks(void) {
     register_lock_callbacks();
     register_tab8_callbacks();
     register_tab9_callbacks();
+    register_recorder_callbacks();
 }
 
 int scope_start(void) {

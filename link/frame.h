@@ -76,6 +76,8 @@ enum {
     ARG_RESET_A = 1,                 /* ORDER_RESET_CHANNELS: channel A */
     ARG_RESET_B = 2,                 /* ORDER_RESET_CHANNELS: channel B */
     ARG_RESET_AB = 3,                /* ORDER_RESET_CHANNELS: both channels */
+    ARG_AUTOSEND_OFF = 0,            /* ORDER_AUTOSEND: the unit stops sending on its own */
+    ARG_AUTOSEND_ON = 1,             /* ORDER_AUTOSEND: the unit sends a data frame on its autosend condition */
     ARG_STORAGE_LINEAR_INFO = 0x1300 /* storage address of the linearisation information block */
 };
 

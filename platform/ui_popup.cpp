@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QVBoxLayout>
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <string>
 
 using namespace ui;
@@ -291,6 +293,102 @@ int ui_xy_graph_popup(const char *title, const void *x, const void *y, int n, in
     layout->addWidget(buttons);
     dlg.exec();
     return 0;
+}
+
+namespace {
+std::map<int, QPointer<QWidget>> charts; // open chart windows by id
+int next_chart = 1;
+
+QCustomPlot *chart_plot(int id) {
+    auto it = charts.find(id);
+    if (it == charts.end() || !it->second) return nullptr;
+    return it->second->findChild<QCustomPlot *>();
+}
+} // namespace
+
+int ui_chart_window(const char *title, const char *x_label, const ui_chart_series *series, int count) {
+    if (!series || count < 1 || count > 2) return UI_ERR_ARGUMENT;
+    for (int i = 0; i < count; i++)
+        if (series[i].n < 0 || (series[i].n > 0 && (!series[i].x || !series[i].y))) return UI_ERR_ARGUMENT;
+    std::string labels;
+    for (int i = 0; i < count; i++)
+        labels += (i ? "\n" : "") + std::string(series[i].label ? series[i].label : "");
+    popup_log.push_back({UI_POPUP_CHART, title ? title : "", labels});
+
+    auto *win = new QWidget(nullptr, Qt::Window);
+    win->setAttribute(Qt::WA_DeleteOnClose);
+    win->setWindowTitle(qs(title));
+    auto *layout = new QVBoxLayout(win);
+    auto *plot = new QCustomPlot(win);
+    const QColor colours[2] = {Qt::blue, QColor(0, 128, 0)};
+    QCPAxis *axes[2] = {plot->yAxis, plot->yAxis2};
+    for (int i = 0; i < count; i++) {
+        QVector<double> keys(series[i].n), values(series[i].n);
+        for (int k = 0; k < series[i].n; k++) {
+            keys[k] = series[i].x[k];
+            values[k] = series[i].y[k];
+        }
+        QCPGraph *g = plot->addGraph(plot->xAxis, axes[i]);
+        g->setData(keys, values, true);
+        g->setPen(QPen(colours[i]));
+        g->setName(qs(series[i].label));
+        axes[i]->setLabel(qs(series[i].label));
+        axes[i]->setLabelColor(colours[i]);
+        axes[i]->setVisible(true);
+        g->rescaleAxes();
+    }
+    plot->xAxis->setLabel(qs(x_label));
+    plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    QList<QCPAxis *> moved = {plot->xAxis, plot->yAxis};
+    if (count > 1) moved << plot->yAxis2;
+    plot->axisRect()->setRangeDragAxes(moved);
+    plot->axisRect()->setRangeZoomAxes(moved);
+    QObject::connect(plot, &QCustomPlot::mouseDoubleClick, plot, [plot](QMouseEvent *) {
+        for (int i = 0; i < plot->graphCount(); i++)
+            plot->graph(i)->rescaleAxes();
+        plot->replot();
+    });
+    plot->setMinimumSize(640, 400);
+    layout->addWidget(plot);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, win);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, win, &QWidget::close);
+    layout->addWidget(buttons);
+    int id = next_chart++;
+    charts[id] = win;
+    QObject::connect(win, &QObject::destroyed, [id] { charts.erase(id); });
+    win->show();
+    return id;
+}
+
+int ui_chart_close(int id) {
+    auto it = charts.find(id);
+    if (it == charts.end()) return UI_ERR_ARGUMENT;
+    QPointer<QWidget> w = it->second;
+    charts.erase(it);
+    if (w) delete w.data();
+    return UI_OK;
+}
+
+int ui_chart_close_all(void) {
+    std::vector<int> ids;
+    for (const auto &c : charts)
+        ids.push_back(c.first);
+    for (int id : ids)
+        ui_chart_close(id);
+    return (int)ids.size();
+}
+
+int ui_chart_ranges(int id, double *x_lo, double *x_hi, double *y1_lo, double *y1_hi, double *y2_lo,
+                    double *y2_hi) {
+    QCustomPlot *plot = chart_plot(id);
+    if (!plot) return UI_ERR_ARGUMENT;
+    const QCPRange ranges[3] = {plot->xAxis->range(), plot->yAxis->range(), plot->yAxis2->range()};
+    double *out[6] = {x_lo, x_hi, y1_lo, y1_hi, y2_lo, y2_hi};
+    for (int i = 0; i < 3; i++) {
+        if (out[2 * i]) *out[2 * i] = ranges[i].lower;
+        if (out[2 * i + 1]) *out[2 * i + 1] = ranges[i].upper;
+    }
+    return UI_OK;
 }
 
 int ui_print_panel(int panel, const char *pdf_path) {

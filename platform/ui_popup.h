@@ -26,7 +26,8 @@ enum {
     UI_POPUP_FILE = 3,
     UI_POPUP_LIST = 4,
     UI_POPUP_XY_GRAPH = 5,
-    UI_POPUP_PRINT = 6
+    UI_POPUP_PRINT = 6,
+    UI_POPUP_CHART = 7
 };
 
 /* File selection results. */
@@ -64,6 +65,33 @@ int ui_print_panel(int panel, const char *pdf_path);
  * the panel's title as the document title), without any dialog. Returns 0,
  * UI_ERR_FILE when the file cannot be written, UI_ERR_ARGUMENT, UI_ERR_PANEL. */
 int ui_save_panel_pdf(int panel, const char *pdf_path);
+
+/* One line of a chart window: n points (x[i], y[i]) and the label of its
+ * vertical axis. */
+typedef struct {
+    const char *label; /* axis label, e.g. "result A (float)" */
+    const double *x;   /* n horizontal values */
+    const double *y;   /* n vertical values */
+    int n;             /* number of points, 0 or more */
+} ui_chart_series;
+
+/* Opens a chart window (not modal) titled title, with count (1 or 2) series
+ * over one horizontal axis labelled x_label: the first on the left axis in
+ * blue, the second on the right axis in green, each axis labelled with its
+ * series' label. The wheel zooms and dragging pans; a double click fits all
+ * points again. The data are copied. Returns the window's id (> 0), which
+ * stays open until the user or ui_chart_close() closes it; UI_ERR_ARGUMENT
+ * for bad arguments. Logged like a popup (kind UI_POPUP_CHART, the series
+ * labels joined by "\n" as its text); it needs no scripted answer. */
+int ui_chart_window(const char *title, const char *x_label, const ui_chart_series *series, int count);
+/* Closes a chart window. Returns 0, or UI_ERR_ARGUMENT when it is not open. */
+int ui_chart_close(int id);
+/* Closes every open chart window. Returns how many were open. */
+int ui_chart_close_all(void);
+/* The visible ranges of an open chart window: horizontal, left and right
+ * axis (any pointer may be null). Returns 0 or UI_ERR_ARGUMENT. */
+int ui_chart_ranges(int id, double *x_lo, double *x_hi, double *y1_lo, double *y1_hi, double *y2_lo,
+                    double *y2_hi);
 
 /* ---- scripting (tests and demonstrations) ---- */
 

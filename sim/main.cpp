@@ -80,6 +80,7 @@ const char usage[] =
     "\n"
     "Commands on standard input with --control (one per line, each answered by one line \"ok ...\" or\n"
     "\"error ...\"): fault FAULT | clear | send HEXBYTES | autosend N [MS] (N data frames, MS later) |\n"
+    "autosend-ms MS (interval of autosend frames from now on) |\n"
     "stats | orders (requests per order) | dump ram|rom (parameter block words) | dump store (the nine\n"
     "storage blocks 0x1300..0x1b00, 2304 words) | fail-write ADDR [FAULT] (the next write to storage block\n"
     "ADDR is not stored and its reply gets FAULT, default payload-crc) |\n"
@@ -553,6 +554,17 @@ void control_command(const std::string &line, double now) {
             for (int i = 0; i < n; i++)
                 send_autosend_frame(*c, now, now + (ms > 0 ? ms / 1000.0 : 0));
         }
+        reply_control("ok");
+    } else if (cmd == "autosend-ms") {
+        // The interval of the frames the unit sends on its own from now on.
+        int ms = 0;
+        if (sscanf(rest, "%d", &ms) != 1 || ms < 1 || ms > 60000) {
+            reply_control("error autosend-ms needs 1 to 60000");
+            return;
+        }
+        opt.autosend_ms = ms;
+        for (client &k : clients)
+            if (k.autosend) k.next_autosend = now + ms / 1000.0;
         reply_control("ok");
     } else if (cmd == "stats") {
         char s[160];

@@ -824,3 +824,72 @@ TEST(Sys, PathsDatesAndTimer) {
 }
 
 } // namespace
+
+// ---- chart window ----
+
+TEST_F(Ui, ChartWindowPlotsTwoSeriesOnTheirOwnAxesWithZoomAndPan) {
+    std::vector<double> x = {0, 1, 2, 3, 4}, a = {1, 2, 3, 2, 1}, b = {-500, 0, 500, 1000, 1500};
+    ui_chart_series s[2] = {{"result A (float)", x.data(), a.data(), 5}, {"raw B (short)", x.data(), b.data(), 5}};
+    int log_before = ui_popup_log_count();
+    int id = ui_chart_window("A and B", "data set index", s, 2);
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(ui_popup_log_count(), log_before + 1) << "logged, and no scripted answer needed";
+    int kind = 0;
+    char title[64], text[128];
+    ui_popup_log_entry(log_before, &kind, title, sizeof title, text, sizeof text);
+    EXPECT_EQ(kind, UI_POPUP_CHART);
+    EXPECT_STREQ(text, "result A (float)\nraw B (short)");
+
+    double x0, x1, a0, a1, b0, b1;
+    ASSERT_EQ(ui_chart_ranges(id, &x0, &x1, &a0, &a1, &b0, &b1), UI_OK);
+    EXPECT_EQ(x0, 0);
+    EXPECT_EQ(x1, 4);
+    EXPECT_EQ(a0, 1);
+    EXPECT_EQ(a1, 3);
+    EXPECT_EQ(b0, -500) << "the second series has its own axis";
+    EXPECT_EQ(b1, 1500);
+
+    QCustomPlot *plot = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == "A and B") plot = w->findChild<QCustomPlot *>();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->xAxis->label(), "data set index");
+    EXPECT_EQ(plot->yAxis->label(), "result A (float)");
+    EXPECT_EQ(plot->yAxis2->label(), "raw B (short)");
+    plot->window()->resize(700, 500);
+    ui_process_events();
+
+    // The wheel zooms in around the mouse: every range gets smaller.
+    QPointF centre = plot->axisRect()->rect().center();
+    QWheelEvent wheel(centre, plot->mapToGlobal(centre), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plot, &wheel);
+    double zx0, zx1, za0, za1, zb0, zb1;
+    ui_chart_ranges(id, &zx0, &zx1, &za0, &za1, &zb0, &zb1);
+    EXPECT_LT(zx1 - zx0, x1 - x0);
+    EXPECT_LT(za1 - za0, a1 - a0);
+    EXPECT_LT(zb1 - zb0, b1 - b0);
+
+    // Dragging pans: the horizontal range moves, its width stays.
+    QPoint from = centre.toPoint(), to = from + QPoint(100, 0);
+    QTest::mousePress(plot, Qt::LeftButton, {}, from);
+    QTest::mouseMove(plot, to);
+    QTest::mouseRelease(plot, Qt::LeftButton, {}, to);
+    double px0, px1;
+    ui_chart_ranges(id, &px0, &px1, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_LT(px0, zx0);
+    EXPECT_NEAR(px1 - px0, zx1 - zx0, 1e-9);
+
+    // A double click fits all points again.
+    QTest::mouseDClick(plot, Qt::LeftButton, {}, from);
+    ui_chart_ranges(id, &px0, &px1, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(px0, 0);
+    EXPECT_EQ(px1, 4);
+
+    EXPECT_EQ(ui_chart_close(id), UI_OK);
+    EXPECT_EQ(ui_chart_close(id), UI_ERR_ARGUMENT);
+    EXPECT_EQ(ui_chart_ranges(id, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), UI_ERR_ARGUMENT);
+    EXPECT_EQ(ui_chart_window("x", "y", s, 3), UI_ERR_ARGUMENT);
+    ui_chart_series bad = {"bad", nullptr, nullptr, 3};
+    EXPECT_EQ(ui_chart_window("x", "y", &bad, 1), UI_ERR_ARGUMENT);
+}
