@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 using namespace ui;
 
@@ -433,6 +434,64 @@ int ui_graph_plot_count(int panel, int number, int *count) {
     if (!count) return UI_ERR_ARGUMENT;
     *count = (int)c->graph->plots.size();
     return UI_OK;
+}
+
+int ui_graph_plot_handles(int panel, int number, int *handles, int max, int *n) {
+    int err;
+    control *c = graph_control(panel, number, &err, false);
+    if (!c) return err;
+    if (!n || (max > 0 && !handles)) return UI_ERR_ARGUMENT;
+    int k = 0;
+    for (const graph_plot &gp : c->graph->plots)
+        if (k < max) handles[k++] = gp.handle;
+    *n = k;
+    return UI_OK;
+}
+
+static const graph_plot *plot_of(control *c, int handle) {
+    for (const graph_plot &gp : c->graph->plots)
+        if (gp.handle == handle) return &gp;
+    return nullptr;
+}
+
+int ui_graph_plot_points(int panel, int number, int handle, double *x, double *y, int max, int *n) {
+    int err;
+    control *c = graph_control(panel, number, &err, false);
+    if (!c) return err;
+    if (!n) return UI_ERR_ARGUMENT;
+    const graph_plot *gp = plot_of(c, handle);
+    auto *g = gp ? dynamic_cast<QCPGraph *>(gp->plottable) : nullptr;
+    if (!g) return UI_ERR_INDEX;
+    int k = 0;
+    for (auto it = g->data()->constBegin(); it != g->data()->constEnd() && k < max; ++it, ++k) {
+        if (x) x[k] = it->key;
+        if (y) y[k] = it->value;
+    }
+    *n = k;
+    return UI_OK;
+}
+
+int ui_graph_plot_text_of(int panel, int number, int handle, char *buf, int size) {
+    int err;
+    control *c = graph_control(panel, number, &err, false);
+    if (!c) return err;
+    if (!buf || size <= 0) return UI_ERR_ARGUMENT;
+    const graph_plot *gp = plot_of(c, handle);
+    auto *t = gp ? dynamic_cast<QCPItemText *>(gp->item) : nullptr;
+    if (!t) return UI_ERR_INDEX;
+    QByteArray text = t->text().toLatin1();
+    std::snprintf(buf, (size_t)size, "%s", text.constData());
+    return UI_OK;
+}
+
+int ui_graph_save_image(int panel, int number, const char *png_path) {
+    int err;
+    control *c = graph_control(panel, number, &err, false);
+    if (!c) return err;
+    if (!png_path) return UI_ERR_ARGUMENT;
+    ui_flush_displays();
+    c->graph->plot->replot(QCustomPlot::rpImmediateRefresh);
+    return c->graph->plot->savePng(QString::fromLocal8Bit(png_path)) ? UI_OK : UI_ERR_FILE;
 }
 
 int ui_graph_set_axis_range(int panel, int number, int axis, double min, double max) {

@@ -49,6 +49,18 @@ int ui_graph_plot_text(int panel, int control, double x, double y, const char *t
 /* Deletes one plot, or every plot of the graph with handle -1. */
 int ui_graph_delete_plot(int panel, int control, int handle);
 int ui_graph_plot_count(int panel, int control, int *count);
+/* The handles of the graph's plots in the order they were made (at most
+ * max); their number goes to n. */
+int ui_graph_plot_handles(int panel, int control, int *handles, int max, int *n);
+/* The points of a curve plot (made by ui_graph_plot_y / _xy), in order (at
+ * most max; x or y may be null); their number goes to n. UI_ERR_INDEX for
+ * a handle that is no curve of this graph. */
+int ui_graph_plot_points(int panel, int control, int handle, double *x, double *y, int max, int *n);
+/* The text of a text plot, or UI_ERR_INDEX. */
+int ui_graph_plot_text_of(int panel, int control, int handle, char *buf, int size);
+/* Renders the graph alone into a PNG file (UI_ERR_FILE when it cannot be
+ * written). */
+int ui_graph_save_image(int panel, int control, const char *png_path);
 
 /* Manual axis range, and the range currently shown. */
 int ui_graph_set_axis_range(int panel, int control, int axis, double min, double max);
