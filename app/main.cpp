@@ -17,6 +17,7 @@
 #include "link/tab1_ctrl.h"
 #include "linearisation/tab9_ctrl.h"
 #include "osci/osci1_ctrl.h"
+#include "osci/video_mode.h"
 #include "params/conditions.h"
 #include "params/para_block.h"
 #include "params/para_exchange.h"
@@ -479,6 +480,7 @@ void register_callbacks(void) {
     register_tab1_callbacks();
     register_graph_callbacks();
     register_params_callbacks();
+    register_osci_callbacks();
 }
 
 int scope_start(void) {

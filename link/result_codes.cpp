@@ -43,6 +43,8 @@ const result_text table[] = {
     {LINK_ERR_NO_CONNECTION, "No connection established with control unit.", "NO CONNECTION",
      "No connection established with control unit."},
     {LINK_BTN_RESET, "", "", ""},
+    {LINK_ERR_WRITE_INDEX, "Invalid recording (write index %i), previous recording kept.",
+     "INVALID RECORDING", ""},
     {LINK_ERR_OVERSIZE, "Unknown error.", "", "Unknown error."},
 };
 

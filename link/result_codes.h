@@ -40,11 +40,13 @@ enum {
     LINK_BTN_NORM = -16,          /* norm-now button */
     LINK_ERR_NO_CONNECTION = -17, /* link not open */
     LINK_BTN_RESET = -18,         /* channel reset button */
+    LINK_ERR_WRITE_INDEX = -19,   /* a recording's write index outside the ring (VIDEO mode) */
     LINK_ERR_OVERSIZE = -1000     /* reply header announces more than 1024 bytes */
 };
 
 /* Long text: for the status line or a message ("Timeout while receiving.").
- * -14 gives the template "%i plausibility check errors!". "" for codes
+ * -14 gives the template "%i plausibility check errors!", -19 a template
+ * with the write index. "" for codes
  * without one. */
 const char *link_long_text(int code);
 /* Short upper-case text that the connection dialog keeps as the link's
