@@ -39,8 +39,8 @@
 
 namespace {
 
-const double byte_time = 10.0 / 115200.0;                 // 8N1: ten bits per byte
-const int live_exchange = 2 * FRAME_HEADER_SIZE + 2 * 36;  // request + live data reply
+const double byte_time = 10.0 / 115200.0;                   // 8N1: ten bits per byte
+const int live_exchange = 2 * FRAME_HEADER_SIZE + 2 * 36;   // request + live data reply
 const int block_exchange = 2 * FRAME_HEADER_SIZE + 2 * 256; // request + one block
 const int cycle_bytes = 2 * (2 * live_exchange + 4 * block_exchange);
 
@@ -92,8 +92,10 @@ double bare_cycle(int fd) {
     for (int ch = 0; ch < 2; ch++) {
         if (exchange(OSCI_ORDER_LIVE, OSCI_ARG_POLL, FRAME_HEADER_SIZE + 72) != 0) return -1;
         for (int n = 0; n < 4; n++)
-            if (exchange(OSCI_ORDER_BLOCK, video_block_argument(ch, 4, n), FRAME_HEADER_SIZE + 512) != 0) return -1;
-        if (exchange(OSCI_ORDER_LIVE, ch == 0 ? OSCI_ARG_REARM_A : OSCI_ARG_REARM_B, FRAME_HEADER_SIZE + 72) != 0)
+            if (exchange(OSCI_ORDER_BLOCK, video_block_argument(ch, 4, n), FRAME_HEADER_SIZE + 512) != 0)
+                return -1;
+        if (exchange(OSCI_ORDER_LIVE, ch == 0 ? OSCI_ARG_REARM_A : OSCI_ARG_REARM_B,
+                     FRAME_HEADER_SIZE + 72) != 0)
             return -1;
     }
     return sys_timer() - start;
@@ -172,15 +174,16 @@ int main(int argc, char **argv) {
     }
     if (fd >= 0) bare_close(fd);
     spread p = spread_of(program), g = spread_of(gaps);
-    std::printf("1. VIDEO cycle, both channels at full resolution (%d bytes, line limit %.1f ms) over a terminal "
-                "paced at 115200 8N1: %.3f of the line limit (min %.3f, max %.3f; goal >= 0.90)",
-                cycle_bytes, line_limit * 1000, p.mid, p.lo, p.hi);
+    std::printf(
+        "1. VIDEO cycle, both channels at full resolution (%d bytes, line limit %.1f ms) over a terminal "
+        "paced at 115200 8N1: %.3f of the line limit (min %.3f, max %.3f; goal >= 0.90)",
+        cycle_bytes, line_limit * 1000, p.mid, p.lo, p.hi);
     if (!bare.empty()) {
         spread b = spread_of(bare);
         std::printf("; bare blocking client %.3f (min %.3f, max %.3f)", b.mid, b.lo, b.hi);
     }
-    std::printf("\n   longest wait of a 10 ms event-loop tick during a cycle: median %.1f ms, max %.1f ms\n", g.mid,
-                g.hi);
+    std::printf("\n   longest wait of a 10 ms event-loop tick during a cycle: median %.1f ms, max %.1f ms\n",
+                g.mid, g.hi);
 
     // 2. Drawing one recording (marks included) on both surfaces.
     for (int k = 0; k < VIDEO_SAMPLES; k++) {
@@ -203,9 +206,10 @@ int main(int argc, char **argv) {
     }
     spread d = spread_of(per_draw);
     const double fetch = (2 * live_exchange + 4 * block_exchange) * byte_time;
-    std::printf("2. Drawing one 1024-sample recording with 16 marks on both surfaces, refresh included: %.2f ms "
-                "(min %.2f, max %.2f) beside %.1f ms for its fetch at 115200: %.1f %% (goal < 5 %%)\n",
-                d.mid * 1000, d.lo * 1000, d.hi * 1000, fetch * 1000, 100 * d.mid / fetch);
+    std::printf(
+        "2. Drawing one 1024-sample recording with 16 marks on both surfaces, refresh included: %.2f ms "
+        "(min %.2f, max %.2f) beside %.1f ms for its fetch at 115200: %.1f %% (goal < 5 %%)\n",
+        d.mid * 1000, d.lo * 1000, d.hi * 1000, fetch * 1000, 100 * d.mid / fetch);
 
     sim_stop(&sim);
     scope_discard();

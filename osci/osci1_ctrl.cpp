@@ -136,8 +136,13 @@ void update_GRPH(const uint16_t *data, int count, int rgb, int panel, int graph,
         int h = ui_graph_plot_line(panel, graph, m.index, 0, m.index, VIDEO_TOP, UI_LINE_DASH, rgb);
         plot_list_add(plot_list, h);
         if (m.labelled) {
-            h = ui_graph_plot_text(panel, graph, m.index, m.label_y, m.end ? "Eval. end" : "Eval. begin", rgb,
-                                   UI_COLOR_NONE, 0);
+            // End labels hang below their height (the first from the top
+            // of the scale), begin labels stand above theirs (the first on
+            // the bottom), so both stay inside the full-scale view.
+            h = m.end
+                    ? ui_graph_plot_text(panel, graph, m.index, m.label_y, "Eval. end", rgb, UI_COLOR_NONE, 0)
+                    : ui_graph_plot_text_above(panel, graph, m.index, m.label_y, "Eval. begin", rgb,
+                                               UI_COLOR_NONE, 0);
             plot_list_add(plot_list, h);
         }
     }

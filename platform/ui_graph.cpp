@@ -389,15 +389,15 @@ int ui_graph_plot_rect(int panel, int number, double x1, double y1, double x2, d
     return add_plot(c, nullptr, rect);
 }
 
-int ui_graph_plot_text(int panel, int number, double x, double y, const char *text, int rgb, int bg_rgb,
-                       int point_size) {
+static int plot_text(int panel, int number, double x, double y, const char *text, int rgb, int bg_rgb,
+                     int point_size, Qt::Alignment vertical) {
     int err;
     control *c = graph_control(panel, number, &err, false);
     if (!c) return err;
     if (!text) return UI_ERR_ARGUMENT;
     auto *t = new QCPItemText(c->graph->plot);
     t->position->setCoords(x, y);
-    t->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+    t->setPositionAlignment(Qt::AlignLeft | vertical);
     t->setText(QString::fromLatin1(text));
     t->setColor(rgb_color(rgb));
     if (bg_rgb != UI_COLOR_NONE) t->setBrush(QBrush(rgb_color(bg_rgb)));
@@ -407,6 +407,16 @@ int ui_graph_plot_text(int panel, int number, double x, double y, const char *te
         t->setFont(f);
     }
     return add_plot(c, nullptr, t);
+}
+
+int ui_graph_plot_text(int panel, int number, double x, double y, const char *text, int rgb, int bg_rgb,
+                       int point_size) {
+    return plot_text(panel, number, x, y, text, rgb, bg_rgb, point_size, Qt::AlignTop);
+}
+
+int ui_graph_plot_text_above(int panel, int number, double x, double y, const char *text, int rgb, int bg_rgb,
+                             int point_size) {
+    return plot_text(panel, number, x, y, text, rgb, bg_rgb, point_size, Qt::AlignBottom);
 }
 
 int ui_graph_delete_plot(int panel, int number, int handle) {

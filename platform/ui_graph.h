@@ -46,6 +46,10 @@ int ui_graph_plot_rect(int panel, int control, double x1, double y1, double x2, 
  * UI_COLOR_NONE draws it transparent; point_size 0 = the default font. */
 int ui_graph_plot_text(int panel, int control, double x, double y, const char *text, int rgb, int bg_rgb,
                        int point_size);
+/* The same with the text's bottom-left corner at (x, y): it stands above
+ * the point. */
+int ui_graph_plot_text_above(int panel, int control, double x, double y, const char *text, int rgb,
+                             int bg_rgb, int point_size);
 /* Deletes one plot, or every plot of the graph with handle -1. */
 int ui_graph_delete_plot(int panel, int control, int handle);
 int ui_graph_plot_count(int panel, int control, int *count);
