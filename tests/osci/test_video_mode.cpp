@@ -338,3 +338,46 @@ TEST_F(VideoTest, ButtonDuringABlockTransferEndsVideo) {
     EXPECT_EQ(status_line(), "Stopped.");
     EXPECT_EQ(video_fetched[0], 0);
 }
+
+TEST_F(VideoTest, StatusLineShowsEachBlockOfATransfer) {
+    set_mode(0, OSZI_AUTO);
+    set_mode(1, OSZI_OFF);
+    ASSERT_TRUE(sim_command(&sim, "ready 1"));
+    ASSERT_TRUE(sim_command(&sim, "fault delay=20:0")); // every step stays in view a while
+    auto watch = std::make_shared<status_watch>();
+    watch_status(watch);
+    later(400, [&] {
+        watch->watching = false;
+        press(mpanel, MPANEL_STOP);
+    });
+    press(mpanel, MPANEL_VIDEO);
+    ASSERT_TRUE(wait_until([&] { return watch->done; }));
+    std::string all;
+    for (const std::string &s : watch->seen)
+        all += "[" + s + "]";
+    EXPECT_NE(all.find("[Get new video data (CHAN A) .]"), std::string::npos) << all;
+    EXPECT_NE(all.find("[Get new video data (CHAN A) .... ]"), std::string::npos) << all;
+    EXPECT_NE(all.find("[Get new video data (CHAN A) .... Done. ]"), std::string::npos) << all;
+}
+
+TEST_F(VideoTest, RateIsShownAfterMoreThanTwoSeconds) {
+    polls_only();
+    std::string shown;
+    later(2300, [&] {
+        shown = status_line();
+        press(mpanel, MPANEL_STOP);
+    });
+    press(mpanel, MPANEL_VIDEO);
+    EXPECT_EQ(shown.rfind("Reading ", 0), 0u) << shown;
+    EXPECT_NE(shown, "Reading 0 frames per second.");
+    EXPECT_NE(shown.find(" frames per second."), std::string::npos) << shown;
+}
+
+TEST_F(VideoTest, ClosingTheWindowWhileVideoRunsStopsIt) {
+    polls_only();
+    later(200, [&] { ui_simulate_event(mpanel, 0, UI_EVENT_CLOSE, 0, 0); });
+    press(mpanel, MPANEL_VIDEO);
+    EXPECT_EQ(status_line(), "Stopped.");
+    EXPECT_EQ(run, 0);
+    EXPECT_EQ(ui_quit_requested(), 1);
+}
