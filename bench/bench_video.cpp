@@ -142,13 +142,19 @@ int main(int argc, char **argv) {
     }
     ui_set_int(graph1, GRAPH1_ZOOM_H, 256); // full resolution: four blocks per channel
     press(graph1, GRAPH1_ZOOM_H);
-    if (!std::getenv("BENCH_NO_WINDOW")) press(graph1, GRAPH1_SHOW_OSCI); // both surfaces, as a user watching
 
     // 1. One cycle per VIDEO run: both channels Once, the unit reporting A
     // at the first poll and B at the second; the run ends by itself.
+    // Rounds alternate between the oscillograph window open (drawing on both
+    // surfaces, as a user watching does) and closed (the small graphs only).
     const double line_limit = cycle_bytes * byte_time;
-    std::vector<double> program, bare, gaps;
-    for (int i = 0; i < rounds; i++) {
+    std::vector<double> program[2], gaps[2], bare;
+    for (int i = 0; i < 2 * rounds; i++) {
+        const int open = i % 2;
+        if (open)
+            press(graph1, GRAPH1_SHOW_OSCI);
+        else
+            ui_simulate_event(osci1, 0, UI_EVENT_CLOSE, 0, 0);
         set_mode(TAB6_MODE_A, OSZI_ONCE);
         set_mode(TAB6_MODE_B, OSZI_ONCE);
         sim_command(&sim, "ready 1,2");
@@ -158,13 +164,12 @@ int main(int argc, char **argv) {
         press(mpanel, MPANEL_VIDEO);
         double took = sys_timer() - start;
         t->watching = false;
-        wait_until([&] { return true; }, 0.05);
         if (status_line() != "Data aquisiton stopped.") {
             std::fprintf(stderr, "round %d: %s\n", i, status_line().c_str());
             return 1;
         }
-        program.push_back(line_limit / took);
-        gaps.push_back(t->longest * 1000);
+        program[open].push_back(line_limit / took);
+        gaps[open].push_back(t->longest * 1000);
     }
     init_rs232(&connect, 1, 4, 0);
     int fd = bare_pty_open(sim.pty.c_str());
@@ -173,19 +178,27 @@ int main(int argc, char **argv) {
         if (took > 0) bare.push_back(line_limit / took);
     }
     if (fd >= 0) bare_close(fd);
-    spread p = spread_of(program), g = spread_of(gaps);
+    const char *view[2] = {"window closed", "window open"};
     std::printf(
         "1. VIDEO cycle, both channels at full resolution (%d bytes, line limit %.1f ms) over a terminal "
-        "paced at 115200 8N1: %.3f of the line limit (min %.3f, max %.3f; goal >= 0.90)",
-        cycle_bytes, line_limit * 1000, p.mid, p.lo, p.hi);
+        "paced at 115200 8N1, share of the line limit (goal >= 0.90):\n",
+        cycle_bytes, line_limit * 1000);
+    for (int open = 1; open >= 0; open--) {
+        spread p = spread_of(program[open]), g = spread_of(gaps[open]);
+        std::printf(
+            "   %s: %.3f (min %.3f, max %.3f); longest wait of a 10 ms event-loop tick: median %.1f ms, "
+            "max %.1f ms\n",
+            view[open], p.mid, p.lo, p.hi, g.mid, g.hi);
+    }
     if (!bare.empty()) {
         spread b = spread_of(bare);
-        std::printf("; bare blocking client %.3f (min %.3f, max %.3f)", b.mid, b.lo, b.hi);
+        std::printf(
+            "   bare blocking client, same requests on the same terminal: %.3f (min %.3f, max %.3f)\n", b.mid,
+            b.lo, b.hi);
     }
-    std::printf("\n   longest wait of a 10 ms event-loop tick during a cycle: median %.1f ms, max %.1f ms\n",
-                g.mid, g.hi);
 
     // 2. Drawing one recording (marks included) on both surfaces.
+    press(graph1, GRAPH1_SHOW_OSCI);
     for (int k = 0; k < VIDEO_SAMPLES; k++) {
         video_dataA[k] = (uint16_t)((4 * k) & 0xFFF) | ((k / 64) % 2 ? VIDEO_BIT_IN0 : 0);
         if (k % 128 == 5) video_dataA[k] |= VIDEO_BIT_BEGIN;
