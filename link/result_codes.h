@@ -56,6 +56,13 @@ const char *link_short_text(int code);
  * codes without one. */
 const char *link_summary_text(int code);
 
+/* Text the VIDEO loop shows for the result of its poll: the long text for
+ * link failures, "Misplaced AUTO frame received." (2), "Not allowed in
+ * VIDEO mode." (recorder start and store, -11 and -10), "Stopped." (-6,
+ * recorder stop -12), "Unknown error." for codes outside the table and
+ * -13, -14; "" for the codes the loop acts on (0, 3..5, -8, -9, -16, -18). */
+const char *link_video_text(int code);
+
 /* Normalises a result code and puts its summary text into buffer (size
  * bytes, always terminated when size > 0): 0, 3, 4, 5 give 0 and append
  * "Done. "; -6, -8..-12, -16, -18 give -6 with "Stopped."; 1, -1..-5, -7, -13,

@@ -18,7 +18,7 @@
 extern int osci_mode;      // time axis of the oscillograph: 0 samples, non-zero milliseconds
 extern double osci_gain;   // time per stored oscillograph sample of channel A, ms (1.0 in sample mode)
 extern int osci_vis;       // 1 while the separate oscillograph window is shown
-extern int osci1_gphA[64]; // plot list of channel A on the analog graph (element 0: count)
+extern int osci1_gphA[64]; // plot list of channel A on the analog graph (element 0: count, PLOT_LIST_SIZE)
 extern int osci1_gphB[64]; // plot list of channel B on the analog graph
 
 /* Channel colours. */

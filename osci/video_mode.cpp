@@ -176,47 +176,13 @@ void video_loop(int mode[2]) {
             rate_start = sys_timer();
             break;
         default:
-            show_status_line(video_result_text(r));
+            show_status_line(link_video_text(r));
             break;
         }
     }
 }
 
 } // namespace
-
-const char *video_result_text(int code) {
-    switch (code) {
-    case LINK_OK:
-    case LINK_READY_A:
-    case LINK_READY_B:
-    case LINK_READY_AB:
-    case LINK_BTN_RESET:
-    case LINK_BTN_NORM:
-    case LINK_BTN_READ_PARA:
-    case LINK_BTN_SEND_PARA:
-        return nullptr;
-    case LINK_AUTOSEND:
-        return "Misplaced AUTO frame received.";
-    case LINK_BTN_REC_START:
-    case LINK_BTN_REC_STORE:
-        return "Not allowed in VIDEO mode.";
-    case LINK_STOP:
-    case LINK_BTN_REC_STOP:
-        return link_summary_text(LINK_STOP);
-    case LINK_BUSY:
-    case LINK_ERR_CALL:
-    case LINK_ERR_SEND:
-    case LINK_ERR_SEND_TIMEOUT:
-    case LINK_ERR_RECV_TIMEOUT:
-    case LINK_ERR_CRC:
-    case LINK_ERR_LINE:
-    case LINK_ERR_UNKNOWN_ORDER:
-    case LINK_ERR_NO_CONNECTION:
-        return link_long_text(code);
-    default:
-        return link_long_text(LINK_ERR_OVERSIZE); // "Unknown error."
-    }
-}
 
 int videodata_exchange(int panel, int control, int channel, int blocks, char *status, live_data *data,
                        uint16_t *dest, int count) {

@@ -43,10 +43,6 @@ extern int video_fetched[2];
 int videodata_exchange(int panel, int control, int channel, int blocks, char *status, live_data *data,
                        uint16_t *dest, int count);
 
-/* Text of a VIDEO loop's poll result for the status line; null for the
- * codes the loop handles by acting (ready codes, button codes that go on). */
-const char *video_result_text(int code);
-
 int CC_CBTN_VIDEO(int panel, int control, int event, int data1, int data2);
 int CC_CMDB_ACVIDEO(int panel, int control, int event, int data1, int data2);
 

@@ -13,6 +13,7 @@
 #include "display/graph_ctrl.h"
 #include "osci/osci1_ctrl.h"
 #include "osci/tab6_ctrl.h"
+#include "link/result_codes.h"
 #include "osci/video_mode.h"
 #include "params/conditions.h"
 #include "params/para_block.h"
@@ -315,4 +316,17 @@ TEST_F(OsciPanelTest, SavesTheShownRecordingsAsCsvAndTheGraphAsPng) {
     char magic[4] = {0};
     png.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST_F(OsciPanelTest, TransferWithAnUnknownBlockCountIsRefusedAtOnce) {
+    char status[VIDEO_STATUS_SIZE] = "Get new video data (CHAN A) ";
+    video_dataA[0] = 77;
+    for (int blocks : {0, 3, 8}) {
+        EXPECT_EQ(
+            videodata_exchange(graph1, GRAPH1_STATUS, 0, blocks, status, nullptr, video_dataA, VIDEO_SAMPLES),
+            LINK_ERR_CALL);
+        EXPECT_STREQ(status, "Function call error.");
+    }
+    EXPECT_EQ(status_line(), "Function call error.");
+    EXPECT_EQ(video_dataA[0], 77);
 }
