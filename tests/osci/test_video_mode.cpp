@@ -381,3 +381,29 @@ TEST_F(VideoTest, ClosingTheWindowWhileVideoRunsStopsIt) {
     EXPECT_EQ(run, 0);
     EXPECT_EQ(ui_quit_requested(), 1);
 }
+
+TEST_F(VideoTest, AutoAndOnceTogetherUntilStop) {
+    // The unit's own timing: A ready every second poll after re-arming, B
+    // on the third. A keeps coming, B once.
+    press(graph1, GRAPH1_SHOW_OSCI);
+    set_mode(0, OSZI_AUTO);
+    set_mode(1, OSZI_ONCE);
+    std::map<int, int> before = order_counts(&sim);
+    later(500, [&] { press(mpanel, MPANEL_STOP); });
+    press(mpanel, MPANEL_VIDEO);
+    EXPECT_EQ(status_line(), "Stopped.");
+    std::map<int, int> after = order_counts(&sim);
+    EXPECT_GT(after[9] - before[9], 8) << "A fetched more than once";
+    // B: the unit's first recording of B.
+    for (int k = 0; k < VIDEO_SAMPLES; k++)
+        ASSERT_EQ(video_dataB[k] & VIDEO_VALUE_MASK, 4095 - 4 * k) << k;
+    // A: the n-th recording, (4k + 512n) mod 4096 from the oldest sample on.
+    const int offset = video_dataA[0] & VIDEO_VALUE_MASK;
+    EXPECT_EQ(offset % 512, 0);
+    EXPECT_GT(offset, 0) << "a later recording than the first";
+    for (int k = 0; k < VIDEO_SAMPLES; k++)
+        ASSERT_EQ(video_dataA[k] & VIDEO_VALUE_MASK, (4 * k + offset) & 0xFFF) << k;
+    std::vector<double> drawn = drawn_curve(graph1, GRAPH1_OSCI_A);
+    ASSERT_EQ(drawn.size(), (size_t)VIDEO_SAMPLES);
+    EXPECT_EQ(drawn[10], (40 + offset) & 0xFFF);
+}
