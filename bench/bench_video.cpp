@@ -178,6 +178,17 @@ int main(int argc, char **argv) {
         if (took > 0) bare.push_back(line_limit / took);
     }
     if (fd >= 0) bare_close(fd);
+    // The same ticks while the program only waits for events, for as long
+    // as a cycle takes: what this machine allows a timer at all.
+    std::vector<double> idle;
+    for (int i = 0; i < rounds; i++) {
+        auto t = std::make_shared<ticker>();
+        tick(t);
+        double until = sys_timer() + line_limit;
+        wait_until([&] { return sys_timer() >= until; }, 2 * line_limit);
+        t->watching = false;
+        idle.push_back(t->longest * 1000);
+    }
     const char *view[2] = {"window closed", "window open"};
     std::printf(
         "1. VIDEO cycle, both channels at full resolution (%d bytes, line limit %.1f ms) over a terminal "
@@ -190,6 +201,8 @@ int main(int argc, char **argv) {
             "max %.1f ms\n",
             view[open], p.mid, p.lo, p.hi, g.mid, g.hi);
     }
+    spread w = spread_of(idle);
+    std::printf("   the same ticks while the program waits idle: median %.1f ms, max %.1f ms\n", w.mid, w.hi);
     if (!bare.empty()) {
         spread b = spread_of(bare);
         std::printf(
