@@ -279,17 +279,23 @@ void setup_graph(control *c, QWidget *parent, const graph_config &cfg) {
         plot->xAxis->setRange(0, std::max(1, cfg.points_per_screen - 1));
     }
 
-    // Dragging cursors; Ctrl + click zooms in when zoom is enabled.
+    // Dragging cursors; Ctrl + click zooms in (left) or out (right) when
+    // zoom is enabled.
     QObject::connect(plot, &QCustomPlot::mousePress, [c](QMouseEvent *e) {
         graph_model *gm = c->graph.get();
         QCustomPlot *p = gm->plot;
-        if (e->button() != Qt::LeftButton) return;
-        if (gm->zoom && (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::ShiftModifier)) {
-            p->xAxis->scaleRange(0.5, p->xAxis->pixelToCoord(e->position().x()));
-            p->yAxis->scaleRange(0.5, p->yAxis->pixelToCoord(e->position().y()));
+        const bool zoom_click =
+            gm->zoom && (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::ShiftModifier);
+        if (zoom_click && (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)) {
+            // Control with the left button zooms in around the point, with
+            // the right button out.
+            const double factor = e->button() == Qt::LeftButton ? 0.5 : 2.0;
+            p->xAxis->scaleRange(factor, p->xAxis->pixelToCoord(e->position().x()));
+            p->yAxis->scaleRange(factor, p->yAxis->pixelToCoord(e->position().y()));
             mark_dirty(c, DIRTY_GRAPH);
             return;
         }
+        if (e->button() != Qt::LeftButton) return;
         double best = 7.0;
         gm->dragging = 0;
         for (size_t i = 0; i < gm->cursors.size(); i++) {

@@ -84,8 +84,8 @@ int ui_graph_get_cursor(int panel, int control, int cursor, double *x, double *y
 int ui_graph_set_cursor_color(int panel, int control, int cursor, int rgb);
 int ui_graph_set_cursor_enabled(int panel, int control, int cursor, int enabled);
 int ui_graph_set_cursor_transparent(int panel, int control, int cursor, int transparent);
-/* Interactive zoom (control key with a mouse button) and pan (control and
- * shift with dragging). */
+/* Interactive zoom (control key with the left button in, with the right
+ * button out; the wheel) and pan (dragging). */
 int ui_graph_set_zoom_enabled(int panel, int control, int enabled);
 
 /* ---- stripcharts ---- */

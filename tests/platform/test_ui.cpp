@@ -714,6 +714,33 @@ TEST_F(Ui, DraggingACursorCommitsItsNumber) {
     EXPECT_NEAR(x, 600, 8);
 }
 
+TEST_F(Ui, ControlClicksZoomAZoomableGraphInAndOut) {
+    ASSERT_EQ(ui_graph_set_zoom_enabled(p, 18, 1), UI_OK);
+    ui_graph_set_axis_range(p, 18, UI_AXIS_X, 0, 1024);
+    ui_flush_displays();
+    QCoreApplication::processEvents();
+    QWidget *g = widget(p, 18);
+    auto *plot = ui::find_control(p, 18)->graph->plot;
+    plot->replot();
+    const QPoint mid = plot->axisRect()->rect().center();
+    double lo, hi;
+    QTest::mouseClick(g, Qt::LeftButton, Qt::ControlModifier, mid);
+    ui_graph_get_axis_range(p, 18, UI_AXIS_X, &lo, &hi);
+    EXPECT_NEAR(hi - lo, 512, 1) << "control with the left button zooms in";
+    seen.clear();
+    QTest::mouseClick(g, Qt::RightButton, Qt::ControlModifier, mid);
+    ui_graph_get_axis_range(p, 18, UI_AXIS_X, &lo, &hi);
+    EXPECT_NEAR(hi - lo, 1024, 1) << "control with the right button zooms out";
+    for (auto &e : seen)
+        EXPECT_NE(e.event, UI_EVENT_RIGHT_CLICK) << "a zoom click asks for no help";
+    QTest::mouseClick(g, Qt::RightButton, {}, mid);
+    ui_graph_get_axis_range(p, 18, UI_AXIS_X, &lo, &hi);
+    EXPECT_NEAR(hi - lo, 1024, 1);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().event, UI_EVENT_RIGHT_CLICK) << "a plain right click still asks for help";
+    ui_graph_set_zoom_enabled(p, 18, 0);
+}
+
 TEST_F(Ui, CanvasAndImages) {
     EXPECT_EQ(ui_canvas_clear(p, 20, 0xFFFFFF), UI_OK);
     EXPECT_EQ(ui_canvas_line(p, 20, 2, 10, 30, 10, 0x00FFFF, 2), UI_OK);
