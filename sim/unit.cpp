@@ -302,13 +302,13 @@ int unknown(frame_data *reply) {
 } // namespace
 
 int unit_set_ready_schedule(sim_unit *u, const char *list) {
-    int entries[UNIT_READY_SCHEDULE];
+    int entries[UNIT_READY_MAX];
     int n = 0;
     const char *p = list ? list : "";
     while (*p == ' ')
         p++;
     while (*p) {
-        if (*p < '0' || *p > '3' || n == UNIT_READY_SCHEDULE) return -1;
+        if (*p < '0' || *p > '3' || n == UNIT_READY_MAX) return -1;
         entries[n++] = *p++ - '0';
         if (*p == ',') {
             p++;

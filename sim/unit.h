@@ -3,9 +3,10 @@
  * ROM parameter blocks with limits and plausibility counts, identification
  * text, live data that moves like real sensor signals, oscillograph rings
  * with ready flags, a moving write index and a settable schedule of ready
- * reports (in deterministic mode a ramp a test can predict), the histogram, the storage blocks, the
- * baud rate and autosend. Pure: it is handed the request and the time and
- * fills the reply; it knows nothing of sockets, terminals or faults.
+ * reports (in deterministic mode a ramp a test can predict), the histogram,
+ * the storage blocks, the baud rate and autosend. Pure: it is handed the
+ * request and the time and fills the reply; it knows nothing of sockets,
+ * terminals or faults.
  */
 #ifndef KORVEX_SIM_UNIT_H
 #define KORVEX_SIM_UNIT_H
@@ -32,7 +33,7 @@ struct unit_osci {
     int recordings;                   // recordings frozen since power-on
 };
 
-#define UNIT_READY_SCHEDULE 64 /* entries of a ready-code schedule */
+#define UNIT_READY_MAX 64 /* entries of a schedule of ready reports */
 
 /* Evaluation state of one channel. */
 struct unit_channel {
@@ -48,27 +49,26 @@ struct unit_channel {
 };
 
 struct sim_unit {
-    uint16_t ram[UNIT_PARA_WORDS];           // parameters in working memory
-    uint16_t rom[UNIT_PARA_WORDS];           // parameters in non-volatile memory
-    uint16_t min[UNIT_PARA_WORDS];           // lower limit of every field
-    uint16_t max[UNIT_PARA_WORDS];           // upper limit of every field
-    uint16_t store[UNIT_STORE_BLOCKS][256];  // storage blocks 0x1300 .. 0x1B00
-    int prepared[UNIT_STORE_BLOCKS];         // 1 after order 180 for the block
-    uint32_t hist[UNIT_HIST_BINS];           // histogram counts
-    uint16_t hist_setup;                     // setup word: centre << 4 | zoom exponent
-    unit_osci osci[2];                       // oscillograph of channels A and B
-    unit_channel chan[2];                    // evaluation state of channels A and B
-    char version[128];                       // identification text (order 7)
-    int baud_index;                          // RS-232 rate index 0..4 (order 190)
-    int autosend;                            // 1 while the unit sends data frames on its own
-    int deterministic;                       // 1: signals depend on the frame number only
-    int ready_schedule[UNIT_READY_SCHEDULE]; // recording states the next state polls report (bit 0 A, bit 1
-                                             // B)
-    int ready_count;                         // entries in ready_schedule
-    int ready_next;                          // next entry to report; the unit's own timing once all are used
-    uint64_t frames;                         // live data frames produced
-    uint32_t noise;                          // state of the noise generator
-    double start;                            // time of unit_init, s
+    uint16_t ram[UNIT_PARA_WORDS];          // parameters in working memory
+    uint16_t rom[UNIT_PARA_WORDS];          // parameters in non-volatile memory
+    uint16_t min[UNIT_PARA_WORDS];          // lower limit of every field
+    uint16_t max[UNIT_PARA_WORDS];          // upper limit of every field
+    uint16_t store[UNIT_STORE_BLOCKS][256]; // storage blocks 0x1300 .. 0x1B00
+    int prepared[UNIT_STORE_BLOCKS];        // 1 after order 180 for the block
+    uint32_t hist[UNIT_HIST_BINS];          // histogram counts
+    uint16_t hist_setup;                    // setup word: centre << 4 | zoom exponent
+    unit_osci osci[2];                      // oscillograph of channels A and B
+    unit_channel chan[2];                   // evaluation state of channels A and B
+    char version[128];                      // identification text (order 7)
+    int baud_index;                         // RS-232 rate index 0..4 (order 190)
+    int autosend;                           // 1 while the unit sends data frames on its own
+    int deterministic;                      // 1: signals depend on the frame number only
+    int ready_schedule[UNIT_READY_MAX];     // states the next polls report (bit 0 A, bit 1 B)
+    int ready_count;                        // entries in ready_schedule
+    int ready_next;                         // next entry; the unit's own timing once all are used
+    uint64_t frames;                        // live data frames produced
+    uint32_t noise;                         // state of the noise generator
+    double start;                           // time of unit_init, s
 };
 
 /* What the caller must do besides sending the reply. */
@@ -94,7 +94,7 @@ int unit_handle(sim_unit *u, const frame_data *request, double now, frame_data *
  * was not, one reported not ready keeps its recording for a later poll.
  * Once the list is used up the unit follows its own timing again; an empty
  * list returns to it at once. Returns 0, or -1 (schedule unchanged) for a
- * malformed list or more than UNIT_READY_SCHEDULE entries. */
+ * malformed list or more than UNIT_READY_MAX entries. */
 int unit_set_ready_schedule(sim_unit *u, const char *list);
 
 /* A channel's recording in chronological order (oldest first). */

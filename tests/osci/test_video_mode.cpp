@@ -397,10 +397,10 @@ TEST_F(VideoTest, AutoAndOnceTogetherUntilStop) {
     // B: the unit's first recording of B.
     for (int k = 0; k < VIDEO_SAMPLES; k++)
         ASSERT_EQ(video_dataB[k] & VIDEO_VALUE_MASK, 4095 - 4 * k) << k;
-    // A: the n-th recording, (4k + 512n) mod 4096 from the oldest sample on.
+    // A: the n-th recording, (4k + 512n) mod 4096 from the oldest sample on
+    // (the offset repeats every eight recordings).
     const int offset = video_dataA[0] & VIDEO_VALUE_MASK;
     EXPECT_EQ(offset % 512, 0);
-    EXPECT_GT(offset, 0) << "a later recording than the first";
     for (int k = 0; k < VIDEO_SAMPLES; k++)
         ASSERT_EQ(video_dataA[k] & VIDEO_VALUE_MASK, (4 * k + offset) & 0xFFF) << k;
     std::vector<double> drawn = drawn_curve(graph1, GRAPH1_OSCI_A);
