@@ -168,7 +168,7 @@ void osci_draw_channel(int channel) {
     const int rgb = channel == 0 ? OSCI_RGB_A : OSCI_RGB_B;
     update_GRPH(data, VIDEO_SAMPLES, rgb, graph1, small_graph[channel], nullptr);
     if (!osci_vis) return;
-    if (channel == 0) ui_graph_set_axis_gain(osci1, OSCI1_ANALOG_GRAPH, UI_AXIS_X, osci_gain, 0);
+    if (channel == 0) apply_time_axis(); // channel A's time per sample labels both graphs' time axis
     update_GRPH(data, VIDEO_SAMPLES, rgb, osci1, OSCI1_ANALOG_GRAPH, plot_list_of(channel));
     drawn_on_window[channel] = 1;
 }
