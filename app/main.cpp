@@ -20,6 +20,8 @@
 #include "link/tab1_ctrl.h"
 #include "linearisation/tab9_ctrl.h"
 #include "osci/osci1_ctrl.h"
+#include "osci/video_mode.h"
+#include "params/conditions.h"
 #include "params/conditions_list.h"
 #include "params/para_block.h"
 #include "params/para_exchange.h"
@@ -540,6 +542,7 @@ void register_callbacks(void) {
     register_tab8_callbacks();
     register_tab9_callbacks();
     register_recorder_callbacks();
+    register_osci_callbacks();
 }
 
 int scope_start(void) {

@@ -69,15 +69,19 @@ enum {
 
 /* Arguments that qualify an order. */
 enum {
-    ARG_NONE = 0,                    /* orders without a qualifier */
-    ARG_LIVE_POLL = 252,             /* ORDER_LIVE_DATA: the record only, no recording state asked for */
-    ARG_LIMITS_MIN = 1,              /* ORDER_LIMITS: the lower limits */
-    ARG_LIMITS_MAX = 2,              /* ORDER_LIMITS: the upper limits */
-    ARG_RESET_A = 1,                 /* ORDER_RESET_CHANNELS: channel A */
-    ARG_RESET_B = 2,                 /* ORDER_RESET_CHANNELS: channel B */
-    ARG_RESET_AB = 3,                /* ORDER_RESET_CHANNELS: both channels */
-    ARG_AUTOSEND_OFF = 0,            /* ORDER_AUTOSEND: the unit stops sending on its own */
-    ARG_AUTOSEND_ON = 1,             /* ORDER_AUTOSEND: the unit sends a data frame on its autosend condition */
+    ARG_NONE = 0,                 /* orders without a qualifier */
+    ARG_LIVE_POLL = 252,          /* ORDER_LIVE_DATA: the record only, no recording state asked for */
+    ARG_LIVE_RECORDING_STATE = 3, /* ORDER_LIVE_DATA: the record, and the reply's argument tells which
+                                     recordings are ready (bit 0 channel A, bit 1 channel B) */
+    ARG_LIVE_REARM_A = 84,        /* ORDER_LIVE_DATA after channel A's last block: the record, re-arm A */
+    ARG_LIVE_REARM_B = 168,       /* ORDER_LIVE_DATA after channel B's last block: the record, re-arm B */
+    ARG_LIMITS_MIN = 1,           /* ORDER_LIMITS: the lower limits */
+    ARG_LIMITS_MAX = 2,           /* ORDER_LIMITS: the upper limits */
+    ARG_RESET_A = 1,              /* ORDER_RESET_CHANNELS: channel A */
+    ARG_RESET_B = 2,              /* ORDER_RESET_CHANNELS: channel B */
+    ARG_RESET_AB = 3,             /* ORDER_RESET_CHANNELS: both channels */
+    ARG_AUTOSEND_OFF = 0,         /* ORDER_AUTOSEND: the unit stops sending on its own */
+    ARG_AUTOSEND_ON = 1,          /* ORDER_AUTOSEND: the unit sends a data frame on its autosend condition */
     ARG_STORAGE_LINEAR_INFO = 0x1300 /* storage address of the linearisation information block */
 };
 

@@ -43,6 +43,8 @@ const result_text table[] = {
     {LINK_ERR_NO_CONNECTION, "No connection established with control unit.", "NO CONNECTION",
      "No connection established with control unit."},
     {LINK_BTN_RESET, "", "", ""},
+    {LINK_ERR_WRITE_INDEX, "Invalid recording (write index %i), previous recording kept.",
+     "INVALID RECORDING", ""},
     {LINK_ERR_OVERSIZE, "Unknown error.", "", "Unknown error."},
 };
 
@@ -80,6 +82,40 @@ const char *link_short_text(int code) {
 const char *link_summary_text(int code) {
     const result_text *t = find(code);
     return t ? t->summary : "";
+}
+
+const char *link_video_text(int code) {
+    switch (code) {
+    case LINK_OK:
+    case LINK_READY_A:
+    case LINK_READY_B:
+    case LINK_READY_AB:
+    case LINK_BTN_RESET:
+    case LINK_BTN_NORM:
+    case LINK_BTN_READ_PARA:
+    case LINK_BTN_SEND_PARA:
+        return "";
+    case LINK_AUTOSEND:
+        return "Misplaced AUTO frame received.";
+    case LINK_BTN_REC_START:
+    case LINK_BTN_REC_STORE:
+        return "Not allowed in VIDEO mode.";
+    case LINK_STOP:
+    case LINK_BTN_REC_STOP:
+        return link_summary_text(LINK_STOP);
+    case LINK_BUSY:
+    case LINK_ERR_CALL:
+    case LINK_ERR_SEND:
+    case LINK_ERR_SEND_TIMEOUT:
+    case LINK_ERR_RECV_TIMEOUT:
+    case LINK_ERR_CRC:
+    case LINK_ERR_LINE:
+    case LINK_ERR_UNKNOWN_ORDER:
+    case LINK_ERR_NO_CONNECTION:
+        return link_long_text(code);
+    default:
+        return link_long_text(LINK_ERR_OVERSIZE); // "Unknown error."
+    }
 }
 
 int switch_status(int code, char *buffer, int size) {

@@ -40,11 +40,13 @@ enum {
     LINK_BTN_NORM = -16,          /* norm-now button */
     LINK_ERR_NO_CONNECTION = -17, /* link not open */
     LINK_BTN_RESET = -18,         /* channel reset button */
+    LINK_ERR_WRITE_INDEX = -19,   /* a recording's write index outside the ring (VIDEO mode) */
     LINK_ERR_OVERSIZE = -1000     /* reply header announces more than 1024 bytes */
 };
 
 /* Long text: for the status line or a message ("Timeout while receiving.").
- * -14 gives the template "%i plausibility check errors!". "" for codes
+ * -14 gives the template "%i plausibility check errors!", -19 a template
+ * with the write index. "" for codes
  * without one. */
 const char *link_long_text(int code);
 /* Short upper-case text that the connection dialog keeps as the link's
@@ -53,6 +55,13 @@ const char *link_short_text(int code);
 /* Summary text as switch_status writes it ("Stopped.", "Done. "); "" for
  * codes without one. */
 const char *link_summary_text(int code);
+
+/* Text the VIDEO loop shows for the result of its poll: the long text for
+ * link failures, "Misplaced AUTO frame received." (2), "Not allowed in
+ * VIDEO mode." (recorder start and store, -11 and -10), "Stopped." (-6,
+ * recorder stop -12), "Unknown error." for codes outside the table and
+ * -13, -14; "" for the codes the loop acts on (0, 3..5, -8, -9, -16, -18). */
+const char *link_video_text(int code);
 
 /* Normalises a result code and puts its summary text into buffer (size
  * bytes, always terminated when size > 0): 0, 3, 4, 5 give 0 and append

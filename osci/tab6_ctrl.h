@@ -1,7 +1,8 @@
 /*
  * The oscillograph settings panel (tab6): each channel's PC-side mode ring
  * (Off, Auto, Once) kept consistent with its skip count, pretrigger and
- * record condition, and the test whether both channels are set up alike.
+ * record condition, the master buttons that copy one channel's settings to
+ * the other, and the test whether both channels are set up alike.
  *
  * Touches only the tab6 controls of the channel it is given. Reading the
  * controls into a parameter block and showing a block on them is the
@@ -34,10 +35,18 @@ int get_oszi_mode(int channel);
 int test_osci_setting(const para_block *para);
 
 /* Puts the two pretrigger cursors of the oscillograph window where the
- * pretriggers on this panel say, for the window's current x range.
- * Does nothing yet: the oscillograph window's cursors come with the
- * oscillograph display; callers already call it where the cursors must
- * follow a new pretrigger. */
+ * pretriggers on this panel say, for the window's current x range. */
 void place_pretrigger_cursors(void);
+
+/* Copies skip count, pretrigger and record condition from one channel's
+ * controls to the other's: direction 0 A to B ('A = master'), 1 B to A.
+ * The mode rings are not touched. */
+void set_osci_master(int direction);
+
+int CC_TAB6(int panel, int control, int event, int data1, int data2);
+int CC_RING_ONCE(int panel, int control, int event, int data1, int data2);
+int CC_NUMS_TAKESAMPLES(int panel, int control, int event, int data1, int data2);
+int CC_CBTN_MASTER(int panel, int control, int event, int data1, int data2);
+int CC_PRETRIGGER(int panel, int control, int event, int data1, int data2);
 
 #endif

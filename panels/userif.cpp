@@ -97,6 +97,8 @@ const uir_control_ref uir_inventory[] = {
      "CC_TRACE_SELECT"},
     {RES_OSCI1, OSCI1_ZOOM_H, UI_KIND_RING, "horizontal zoom: 1024 .. 128 samples, 1024 at start",
      "CC_TRACE_SELECT"},
+    {RES_OSCI1, OSCI1_SAVE_CSV, UI_KIND_COMMAND, "save the shown recordings as CSV", "CC_CMDB_OSCI_SAVE"},
+    {RES_OSCI1, OSCI1_SAVE_PNG, UI_KIND_COMMAND, "save the analog graph as PNG", "CC_CMDB_OSCI_SAVE"},
 
     // tab1: connection panel
     {RES_TAB1, TAB1_TRANSPORT, UI_KIND_RING, "transport: RS-232 0, TCP 1", "CC_RING_COMMODE"},

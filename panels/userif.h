@@ -113,8 +113,10 @@ enum {
     OSCI1_TRACE_B_MINMAX = 29,
     OSCI1_TRACE_B_COUNTER = 30,
     OSCI1_TRACE_B_RESULT = 31,
-    OSCI1_ZOOM_V = 37, /* ring: vertical zoom, span in counts */
-    OSCI1_ZOOM_H = 38  /* ring: horizontal zoom, span in samples */
+    OSCI1_ZOOM_V = 37,   /* ring: vertical zoom, span in counts */
+    OSCI1_ZOOM_H = 38,   /* ring: horizontal zoom, span in samples */
+    OSCI1_SAVE_CSV = 39, /* command: save the shown recordings as CSV (CC_CMDB_OSCI_SAVE) */
+    OSCI1_SAVE_PNG = 40  /* command: save the analog graph as PNG (CC_CMDB_OSCI_SAVE) */
 };
 
 /* Cursors of OSCI1_ANALOG_GRAPH. */

@@ -198,6 +198,8 @@ class control_filter : public QObject {
         case QEvent::MouseButtonPress: {
             auto *m = static_cast<QMouseEvent *>(e);
             if (m->button() == Qt::RightButton) {
+                // Control with the right button zooms a zoomable graph out.
+                if ((m->modifiers() & Qt::ControlModifier) && c->graph && c->graph->zoom) return false;
                 dispatch(p, c, UI_EVENT_RIGHT_CLICK, (int)m->position().y(), (int)m->position().x());
                 return true; // no context menus
             }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+#include <cstdio>
 
 using namespace ui;
 
@@ -310,17 +311,23 @@ void setup_graph(control *c, QWidget *parent, const graph_config &cfg) {
         plot->xAxis->setRange(0, std::max(1, cfg.points_per_screen - 1));
     }
 
-    // Dragging cursors; Ctrl + click zooms in when zoom is enabled.
+    // Dragging cursors; Ctrl + click zooms in (left) or out (right) when
+    // zoom is enabled.
     QObject::connect(plot, &QCustomPlot::mousePress, [c](QMouseEvent *e) {
         graph_model *gm = c->graph.get();
         QCustomPlot *p = gm->plot;
-        if (e->button() != Qt::LeftButton) return;
-        if (gm->zoom && (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::ShiftModifier)) {
-            p->xAxis->scaleRange(0.5, p->xAxis->pixelToCoord(e->position().x()));
-            p->yAxis->scaleRange(0.5, p->yAxis->pixelToCoord(e->position().y()));
+        const bool zoom_click =
+            gm->zoom && (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::ShiftModifier);
+        if (zoom_click && (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)) {
+            // Control with the left button zooms in around the point, with
+            // the right button out.
+            const double factor = e->button() == Qt::LeftButton ? 0.5 : 2.0;
+            p->xAxis->scaleRange(factor, p->xAxis->pixelToCoord(e->position().x()));
+            p->yAxis->scaleRange(factor, p->yAxis->pixelToCoord(e->position().y()));
             mark_dirty(c, DIRTY_GRAPH);
             return;
         }
+        if (e->button() != Qt::LeftButton) return;
         double best = 7.0;
         gm->dragging = 0;
         for (size_t i = 0; i < gm->cursors.size(); i++) {
@@ -420,15 +427,15 @@ int ui_graph_plot_rect(int panel, int number, double x1, double y1, double x2, d
     return add_plot(c, nullptr, rect);
 }
 
-int ui_graph_plot_text(int panel, int number, double x, double y, const char *text, int rgb, int bg_rgb,
-                       int point_size) {
+static int plot_text(int panel, int number, double x, double y, const char *text, int rgb, int bg_rgb,
+                     int point_size, Qt::Alignment vertical) {
     int err;
     control *c = graph_control(panel, number, &err, false);
     if (!c) return err;
     if (!text) return UI_ERR_ARGUMENT;
     auto *t = new QCPItemText(c->graph->plot);
     t->position->setCoords(x, y);
-    t->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+    t->setPositionAlignment(Qt::AlignLeft | vertical);
     t->setText(QString::fromLatin1(text));
     t->setColor(rgb_color(rgb));
     if (bg_rgb != UI_COLOR_NONE) t->setBrush(QBrush(rgb_color(bg_rgb)));
@@ -438,6 +445,16 @@ int ui_graph_plot_text(int panel, int number, double x, double y, const char *te
         t->setFont(f);
     }
     return add_plot(c, nullptr, t);
+}
+
+int ui_graph_plot_text(int panel, int number, double x, double y, const char *text, int rgb, int bg_rgb,
+                       int point_size) {
+    return plot_text(panel, number, x, y, text, rgb, bg_rgb, point_size, Qt::AlignTop);
+}
+
+int ui_graph_plot_text_above(int panel, int number, double x, double y, const char *text, int rgb, int bg_rgb,
+                             int point_size) {
+    return plot_text(panel, number, x, y, text, rgb, bg_rgb, point_size, Qt::AlignBottom);
 }
 
 int ui_graph_delete_plot(int panel, int number, int handle) {
@@ -465,6 +482,64 @@ int ui_graph_plot_count(int panel, int number, int *count) {
     if (!count) return UI_ERR_ARGUMENT;
     *count = (int)c->graph->plots.size();
     return UI_OK;
+}
+
+int ui_graph_plot_handles(int panel, int number, int *handles, int max, int *n) {
+    int err;
+    control *c = graph_control(panel, number, &err, false);
+    if (!c) return err;
+    if (!n || (max > 0 && !handles)) return UI_ERR_ARGUMENT;
+    int k = 0;
+    for (const graph_plot &gp : c->graph->plots)
+        if (k < max) handles[k++] = gp.handle;
+    *n = k;
+    return UI_OK;
+}
+
+static const graph_plot *plot_of(control *c, int handle) {
+    for (const graph_plot &gp : c->graph->plots)
+        if (gp.handle == handle) return &gp;
+    return nullptr;
+}
+
+int ui_graph_plot_points(int panel, int number, int handle, double *x, double *y, int max, int *n) {
+    int err;
+    control *c = graph_control(panel, number, &err, false);
+    if (!c) return err;
+    if (!n) return UI_ERR_ARGUMENT;
+    const graph_plot *gp = plot_of(c, handle);
+    auto *g = gp ? dynamic_cast<QCPGraph *>(gp->plottable) : nullptr;
+    if (!g) return UI_ERR_INDEX;
+    int k = 0;
+    for (auto it = g->data()->constBegin(); it != g->data()->constEnd() && k < max; ++it, ++k) {
+        if (x) x[k] = it->key;
+        if (y) y[k] = it->value;
+    }
+    *n = k;
+    return UI_OK;
+}
+
+int ui_graph_plot_text_of(int panel, int number, int handle, char *buf, int size) {
+    int err;
+    control *c = graph_control(panel, number, &err, false);
+    if (!c) return err;
+    if (!buf || size <= 0) return UI_ERR_ARGUMENT;
+    const graph_plot *gp = plot_of(c, handle);
+    auto *t = gp ? dynamic_cast<QCPItemText *>(gp->item) : nullptr;
+    if (!t) return UI_ERR_INDEX;
+    QByteArray text = t->text().toLatin1();
+    std::snprintf(buf, (size_t)size, "%s", text.constData());
+    return UI_OK;
+}
+
+int ui_graph_save_image(int panel, int number, const char *png_path) {
+    int err;
+    control *c = graph_control(panel, number, &err, false);
+    if (!c) return err;
+    if (!png_path) return UI_ERR_ARGUMENT;
+    ui_flush_displays();
+    c->graph->plot->replot(QCustomPlot::rpImmediateRefresh);
+    return c->graph->plot->savePng(QString::fromLocal8Bit(png_path)) ? UI_OK : UI_ERR_FILE;
 }
 
 int ui_graph_set_axis_range(int panel, int number, int axis, double min, double max) {

@@ -46,9 +46,25 @@ int ui_graph_plot_rect(int panel, int control, double x1, double y1, double x2, 
  * UI_COLOR_NONE draws it transparent; point_size 0 = the default font. */
 int ui_graph_plot_text(int panel, int control, double x, double y, const char *text, int rgb, int bg_rgb,
                        int point_size);
+/* The same with the text's bottom-left corner at (x, y): it stands above
+ * the point. */
+int ui_graph_plot_text_above(int panel, int control, double x, double y, const char *text, int rgb,
+                             int bg_rgb, int point_size);
 /* Deletes one plot, or every plot of the graph with handle -1. */
 int ui_graph_delete_plot(int panel, int control, int handle);
 int ui_graph_plot_count(int panel, int control, int *count);
+/* The handles of the graph's plots in the order they were made (at most
+ * max); their number goes to n. */
+int ui_graph_plot_handles(int panel, int control, int *handles, int max, int *n);
+/* The points of a curve plot (made by ui_graph_plot_y / _xy), in order (at
+ * most max; x or y may be null); their number goes to n. UI_ERR_INDEX for
+ * a handle that is no curve of this graph. */
+int ui_graph_plot_points(int panel, int control, int handle, double *x, double *y, int max, int *n);
+/* The text of a text plot, or UI_ERR_INDEX. */
+int ui_graph_plot_text_of(int panel, int control, int handle, char *buf, int size);
+/* Renders the graph alone into a PNG file (UI_ERR_FILE when it cannot be
+ * written). */
+int ui_graph_save_image(int panel, int control, const char *png_path);
 
 /* Manual axis range, and the range currently shown. */
 int ui_graph_set_axis_range(int panel, int control, int axis, double min, double max);
@@ -68,8 +84,8 @@ int ui_graph_get_cursor(int panel, int control, int cursor, double *x, double *y
 int ui_graph_set_cursor_color(int panel, int control, int cursor, int rgb);
 int ui_graph_set_cursor_enabled(int panel, int control, int cursor, int enabled);
 int ui_graph_set_cursor_transparent(int panel, int control, int cursor, int transparent);
-/* Interactive zoom (control key with a mouse button) and pan (control and
- * shift with dragging). */
+/* Interactive zoom (control key with the left button in, with the right
+ * button out; the wheel) and pan (dragging). */
 int ui_graph_set_zoom_enabled(int panel, int control, int enabled);
 
 /* ---- stripcharts ---- */

@@ -56,8 +56,12 @@ const char usage[] =
     "                        fixed histogram of order 109 (setup word decimal or 0x hex): a discrete normal\n"
     "                        distribution, by default around the setup word's centre with sigma 10 and\n"
     "                        peak 1000; live frames no longer count into it\n"
-    "  --fault FAULT         inject a fault into replies; FAULT is NAME[=VALUE][:COUNT]\n"
-    "                        (COUNT replies, default 1; 0 = every reply). Repeatable.\n"
+    "  --fault FAULT         inject a fault into replies; FAULT is NAME[=VALUE][@ORDER][:COUNT]\n"
+    "                        (COUNT replies, default 1; 0 = every reply; @ORDER: only replies to that\n"
+    "                        order, e.g. payload-crc@9 hits an oscillograph block). Repeatable.\n"
+    "  --ready LIST          recording states the next state polls (order 8 with bit 0 or 1 in its\n"
+    "                        argument) report, one each: 0 none, 1 A, 2 B, 3 both, e.g. 0,1,0,3; then\n"
+    "                        the unit's own timing again\n"
     "  --control             read commands from standard input (see below); exit at its end\n"
     "  --setup-scope DIR     before serving, write 127.0.0.1 and the TCP port into the scope settings\n"
     "                        file in DIR (\"KORVEX-MX4-QDX Scope V2.00.ini\"), keeping everything else\n"
@@ -76,6 +80,7 @@ const char usage[] =
     "  oversize      a header announcing 1017 payload bytes (8 + 1017 > 1024), nothing after it\n"
     "  close         close the connection instead of replying (TCP)\n"
     "  delay=MS      reply MS milliseconds late\n"
+    "  argument=V    reply with the argument V (with @9: an oscillograph block's write index)\n"
     "  every=MS      replies leave only at whole multiples of MS milliseconds (a steady frame cadence)\n"
     "\n"
     "Commands on standard input with --control (one per line, each answered by one line \"ok ...\" or\n"
@@ -84,7 +89,8 @@ const char usage[] =
     "stats | orders (requests per order) | dump ram|rom (parameter block words) | dump store (the nine\n"
     "storage blocks 0x1300..0x1b00, 2304 words) | fail-write ADDR [FAULT] (the next write to storage block\n"
     "ADDR is not stored and its reply gets FAULT, default payload-crc) |\n"
-    "histogram SETUP[,MEAN,SIGMA,PEAK] (as --histogram) | ping | quit\n"
+    "histogram SETUP[,MEAN,SIGMA,PEAK] (as --histogram) | ready LIST |\n"
+    "video a|b (write index, then the recording's words oldest first, hexadecimal) | ping | quit\n"
     "\n"
     "Standard output tells where the unit listens (\"tcp 127.0.0.1 PORT\", \"pty PATH\", \"link PATH\")\n"
     "and then \"ready\". Orders 1..5, 7, 8, 9, 28, 29, 30, 104, 109, 180, 182, 184 and 190 are answered;\n"
@@ -96,6 +102,7 @@ struct fault {
     std::string name; // fault name
     int value;        // its value (delay in ms)
     int remaining;    // replies still affected; 0 = every reply
+    int order;        // only replies to this order, -1 = any
 };
 
 // Bytes to send, the first due at t0 and each further one interval later
@@ -136,6 +143,7 @@ struct options {
     std::string setup_scope;    // folder of the scope settings file to prepare
     std::vector<fault> faults;  // faults from the command line
     std::string histogram;      // fixed histogram SETUP[,MEAN,SIGMA,PEAK], empty = the moving one
+    std::string ready;          // ready-code schedule from the command line
 };
 
 options opt;
@@ -183,11 +191,12 @@ uint32_t next_random() {
     return x;
 }
 
-// NAME[=VALUE][:COUNT]
+// NAME[=VALUE][@ORDER][:COUNT]
 bool parse_fault(const char *text, fault *f) {
     std::string s(text);
     f->value = 0;
     f->remaining = 1;
+    f->order = -1;
     size_t colon = s.find(':');
     if (colon != std::string::npos) {
         char *end = nullptr;
@@ -197,21 +206,30 @@ bool parse_fault(const char *text, fault *f) {
         f->remaining = (int)n;
         s.resize(colon);
     }
+    size_t at = s.find('@');
+    if (at != std::string::npos) {
+        char *end = nullptr;
+        const char *order = s.c_str() + at + 1;
+        long o = strtol(order, &end, 10);
+        if (!*order || *end || o < 0 || o > 255) return false;
+        f->order = (int)o;
+        s.resize(at);
+    }
     size_t eq = s.find('=');
     if (eq != std::string::npos) {
         char *end = nullptr;
         long v = strtol(s.c_str() + eq + 1, &end, 10);
-        if (*end || v < 0 || v > 600000) return false;
+        if (*end || v < 0 || v > 600000 || (s.compare(0, eq, "argument") == 0 && v > 65535)) return false;
         f->value = (int)v;
         s.resize(eq);
     }
     static const char *known[] = {"garbage", "split",     "payload-crc", "header-crc", "silence",
                                   "order0",  "odd-order", "short",       "long",       "oversize",
-                                  "close",   "delay",     "every"};
+                                  "close",   "delay",     "every",       "argument"};
     for (const char *k : known)
         if (s == k) {
             f->name = s;
-            return (s != "delay" && s != "every") || eq != std::string::npos;
+            return (s != "delay" && s != "every" && s != "argument") || eq != std::string::npos;
         }
     return false;
 }
@@ -225,12 +243,18 @@ bool fault_active(const std::vector<fault> &list, const char *name, int *value =
     return false;
 }
 
-// Takes the faults that apply to this reply and counts them down.
-std::vector<fault> take_faults() {
-    std::vector<fault> now = faults;
+// Takes the faults that apply to the reply to an order and counts them down.
+std::vector<fault> take_faults(int order) {
+    std::vector<fault> now;
     std::vector<fault> keep;
-    for (fault &f : faults)
+    for (fault &f : faults) {
+        if (f.order >= 0 && f.order != order) {
+            keep.push_back(f);
+            continue;
+        }
+        now.push_back(f);
         if (f.remaining == 0 || --f.remaining > 0) keep.push_back(f);
+    }
     faults = keep;
     return now;
 }
@@ -294,7 +318,7 @@ void queue_bytes(client &c, std::vector<uint8_t> bytes, double due, bool split, 
 }
 
 void send_reply(client &c, const frame_data &request, const frame_data &reply_in, double arrival) {
-    std::vector<fault> fx = take_faults();
+    std::vector<fault> fx = take_faults(request.order);
     if (fault_active(fx, "silence")) return;
     if (fault_active(fx, "close")) {
         if (!c.is_pty) c.out.push_back({{}, arrival, 0, 0, true});
@@ -302,6 +326,8 @@ void send_reply(client &c, const frame_data &request, const frame_data &reply_in
     }
     frame_data reply = reply_in;
     if (fault_active(fx, "order0")) reply.order = 0;
+    int argument = 0;
+    if (fault_active(fx, "argument", &argument)) reply.argument = (uint16_t)argument;
     if (fault_active(fx, "odd-order"))
         reply.order = (uint8_t)(request.order + 100 == 0 ? 1 : request.order + 100);
     int words = reply.length / 2;
@@ -634,6 +660,30 @@ void control_command(const std::string &line, double now) {
         store_fault = f;
         unit.fail_store_address = (int)a;
         reply_control("ok");
+    } else if (cmd == "ready") {
+        if (unit_set_ready_schedule(&unit, rest) != 0) {
+            reply_control("error ready needs a list of 0..3 such as 0,1,3");
+            return;
+        }
+        reply_control("ok");
+    } else if (cmd == "video") {
+        // A channel's recording, oldest sample first.
+        char which[8] = "";
+        sscanf(rest, "%7s", which);
+        int ch = strcmp(which, "a") == 0 ? 0 : strcmp(which, "b") == 0 ? 1 : -1;
+        if (ch < 0) {
+            reply_control("error video needs a or b");
+            return;
+        }
+        uint16_t words[UNIT_OSCI_SAMPLES];
+        unit_osci_chronological(&unit, ch, words);
+        std::string text = " " + std::to_string(unit.osci[ch].write_index);
+        char w[8];
+        for (int i = 0; i < UNIT_OSCI_SAMPLES; i++) {
+            snprintf(w, sizeof w, " %04x", words[i]);
+            text += w;
+        }
+        reply_control("ok%s", text.c_str());
     } else if (cmd == "quit") {
         reply_control("ok");
         stop_flag = 1;
@@ -806,6 +856,8 @@ int parse_args(int argc, char **argv) {
             opt.faults.push_back(f);
         } else if (a == "--histogram") {
             opt.histogram = value("SETUP[,MEAN,SIGMA,PEAK]");
+        } else if (a == "--ready") {
+            opt.ready = value("a list");
         } else if (a == "--control") {
             opt.control = true;
         } else if (a == "--setup-scope") {
@@ -855,6 +907,10 @@ int main(int argc, char **argv) {
     else
         garbage_seed ^= (uint32_t)getpid() ^ (uint32_t)time(nullptr);
     faults = opt.faults;
+    if (unit_set_ready_schedule(&unit, opt.ready.c_str()) != 0) {
+        fprintf(stderr, "korvex-sim: --ready needs a list of 0..3 such as 0,1,3\n");
+        return 2;
+    }
 
     if (opt.tcp_port >= 0) {
         int port = open_tcp(opt.tcp_port);

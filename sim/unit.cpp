@@ -195,31 +195,56 @@ void arm(sim_unit *u, int ch, double now) {
 }
 
 // Freezes a recording: 1024 samples around the trigger, in ring order.
+// The trigger sits at sample 1023 - pretrigger. In deterministic mode the
+// recording is predictable: for the n-th recording of a channel (from 0)
+// sample k holds the value (4k + 512n) mod 4096 (A) or (4095 - 4k + 512n)
+// mod 4096 (B), IN0 while k / 64 is odd, IN1 while k / 100 is a multiple
+// of 3, an evaluation begin mark at the trigger and an end mark 100 samples
+// later; the write index starts at 1000 (A) and 0 (B) and moves on by 389
+// with every recording.
 void freeze(sim_unit *u, int ch, double now) {
     unit_osci *o = &u->osci[ch];
     int skip = (int16_t)u->ram[ch == 0 ? P_OSCI_SKIP_A : P_OSCI_SKIP_B];
     int pre = (int16_t)u->ram[ch == 0 ? P_PRETRIGGER_A : P_PRETRIGGER_B];
     if (skip < 1) skip = 1;
     if (pre < 0 || pre >= UNIT_OSCI_SAMPLES) pre = 256;
+    const int trigger = UNIT_OSCI_SAMPLES - 1 - pre;
     double dt = 0.00005 * skip; // 20 kHz sampling, stretched by the skip count
     double t0 = u->deterministic ? 0.0 : now - u->start;
-    o->write_index = u->deterministic ? (ch == 0 ? 1000 : 0) : (int)(u->noise % UNIT_OSCI_SAMPLES);
+    const int n = o->recordings++;
+    if (u->deterministic)
+        o->write_index = ((ch == 0 ? 1000 : 0) + 389 * n) % UNIT_OSCI_SAMPLES;
+    else
+        o->write_index = (int)(u->noise % UNIT_OSCI_SAMPLES);
     for (int k = 0; k < UNIT_OSCI_SAMPLES; k++) {
-        double t = t0 + (k - pre) * dt;
-        double v = signal(ch, t * 40.0) + (u->deterministic ? 0 : 10 * noise(u));
-        uint16_t word = (uint16_t)clamp12(v);
-        if (fmod(t * 40.0, 3.0) < 1.5) word |= 1u << 12; // IN0
-        if (fmod(t * 40.0, 5.0) < 1.0) word |= 1u << 13; // IN1
-        if (k == pre) word |= 1u << 14;                  // evaluation begins at the trigger
-        if (k == pre + 300) word |= 1u << 15;            // and ends 300 samples later
+        uint16_t word;
+        if (u->deterministic) {
+            int v = ch == 0 ? 4 * k + 512 * n : 4095 - 4 * k + 512 * n;
+            word = (uint16_t)(v & 0x0FFF);
+            if ((k / 64) % 2 == 1) word |= 1u << 12;  // IN0
+            if ((k / 100) % 3 == 0) word |= 1u << 13; // IN1
+        } else {
+            double t = t0 + (k - trigger) * dt;
+            word = (uint16_t)clamp12(signal(ch, t * 40.0) + 10 * noise(u));
+            if (fmod(t * 40.0, 3.0) < 1.5) word |= 1u << 12; // IN0
+            if (fmod(t * 40.0, 5.0) < 1.0) word |= 1u << 13; // IN1
+        }
+        if (k == trigger) word |= 1u << 14;       // evaluation begins at the trigger
+        if (k == trigger + 100) word |= 1u << 15; // and ends 100 samples later
         o->ring[(o->write_index + k) % UNIT_OSCI_SAMPLES] = word;
     }
     o->ready = 1;
 }
 
 // Reports whether a channel's recording is ready, freezing it when due.
-int poll_ready(sim_unit *u, int ch, double now) {
+// A scheduled report (scheduled 0 or 1) overrides the unit's own timing.
+int poll_ready(sim_unit *u, int ch, double now, int scheduled) {
     unit_osci *o = &u->osci[ch];
+    if (scheduled == 0) return 0;
+    if (scheduled == 1) {
+        if (!o->ready) freeze(u, ch, now);
+        return 1;
+    }
     if (o->ready) return 1;
     o->polls_since_armed++;
     int due = u->deterministic ? o->polls_since_armed >= (ch == 0 ? 2 : 3)
@@ -276,6 +301,36 @@ int unknown(frame_data *reply) {
 }
 
 } // namespace
+
+int unit_set_ready_schedule(sim_unit *u, const char *list) {
+    int entries[UNIT_READY_MAX];
+    int n = 0;
+    const char *p = list ? list : "";
+    while (*p == ' ')
+        p++;
+    while (*p) {
+        if (*p < '0' || *p > '3' || n == UNIT_READY_MAX) return -1;
+        entries[n++] = *p++ - '0';
+        if (*p == ',') {
+            p++;
+            if (!*p) return -1;
+        } else if (*p && *p != ' ' && *p != '\n') {
+            return -1;
+        } else {
+            break;
+        }
+    }
+    memcpy(u->ready_schedule, entries, sizeof(int) * (size_t)n);
+    u->ready_count = n;
+    u->ready_next = 0;
+    return 0;
+}
+
+void unit_osci_chronological(const sim_unit *u, int channel, uint16_t out[UNIT_OSCI_SAMPLES]) {
+    const unit_osci *o = &u->osci[channel & 1];
+    for (int k = 0; k < UNIT_OSCI_SAMPLES; k++)
+        out[k] = o->ring[(o->write_index + k) % UNIT_OSCI_SAMPLES];
+}
 
 int unit_baud_rate(int index) {
     return index >= 0 && index <= 4 ? baud_rates[index] : 0;
@@ -425,9 +480,11 @@ int unit_handle(sim_unit *u, const frame_data *req, double now, frame_data *repl
     case 8: { // live data; with bits 0/1 the recording state of A/B
         if (arg == 84) arm(u, 0, now);
         if (arg == 168) arm(u, 1, now);
-        int ready = 0;
+        int ready = 0, scheduled = -1;
+        if ((arg & 3) && u->ready_next < u->ready_count) scheduled = u->ready_schedule[u->ready_next++];
         for (int ch = 0; ch < 2; ch++)
-            if ((arg & (1 << ch)) && poll_ready(u, ch, now)) ready |= 1 << ch;
+            if ((arg & (1 << ch)) && poll_ready(u, ch, now, scheduled < 0 ? -1 : (scheduled >> ch) & 1))
+                ready |= 1 << ch;
         uint16_t live[UNIT_LIVE_WORDS];
         unit_live_frame(u, now, live);
         return reply_words(reply, 8, ready, live, UNIT_LIVE_WORDS);

@@ -2,9 +2,11 @@
  * The simulated control unit's state and its answer to each order: RAM and
  * ROM parameter blocks with limits and plausibility counts, identification
  * text, live data that moves like real sensor signals, oscillograph rings
- * with ready flags and write index, the histogram, the storage blocks, the
- * baud rate and autosend. Pure: it is handed the request and the time and
- * fills the reply; it knows nothing of sockets, terminals or faults.
+ * with ready flags, a moving write index and a settable schedule of ready
+ * reports (in deterministic mode a ramp a test can predict), the histogram,
+ * the storage blocks, the baud rate and autosend. Pure: it is handed the
+ * request and the time and fills the reply; it knows nothing of sockets,
+ * terminals or faults.
  */
 #ifndef KORVEX_SIM_UNIT_H
 #define KORVEX_SIM_UNIT_H
@@ -28,7 +30,10 @@ struct unit_osci {
     int ready;                        // 1 while a frozen recording waits to be read
     double armed_at;                  // time the channel was (re)armed, s
     int polls_since_armed;            // state polls since arming (deterministic mode)
+    int recordings;                   // recordings frozen since power-on
 };
+
+#define UNIT_READY_MAX 64 /* entries of a schedule of ready reports */
 
 /* Evaluation state of one channel. */
 struct unit_channel {
@@ -60,6 +65,9 @@ struct sim_unit {
     int baud_index;                         // RS-232 rate index 0..4 (order 190)
     int autosend;                           // 1 while the unit sends data frames on its own
     int deterministic;                      // 1: signals depend on the frame number only
+    int ready_schedule[UNIT_READY_MAX];     // states the next polls report (bit 0 A, bit 1 B)
+    int ready_count;                        // entries in ready_schedule
+    int ready_next;                         // next entry; the unit's own timing once all are used
     uint64_t frames;                        // live data frames produced
     uint32_t noise;                         // state of the noise generator
     double start;                           // time of unit_init, s
@@ -89,6 +97,17 @@ int unit_handle(sim_unit *u, const frame_data *request, double now, frame_data *
  * without a layout (0, zoom exponent 5..7), hold 0. Live frames stop
  * counting into it, so what a test reads is exactly this. */
 void unit_set_histogram(sim_unit *u, uint16_t setup, double mean, double sigma, double peak);
+/* Sets the recording states that the next order-8 state polls report, one
+ * entry each, from a comma-separated list of 0..3 (bit 0 channel A, bit 1
+ * channel B): a channel reported ready has its recording frozen then if it
+ * was not, one reported not ready keeps its recording for a later poll.
+ * Once the list is used up the unit follows its own timing again; an empty
+ * list returns to it at once. Returns 0, or -1 (schedule unchanged) for a
+ * malformed list or more than UNIT_READY_MAX entries. */
+int unit_set_ready_schedule(sim_unit *u, const char *list);
+
+/* A channel's recording in chronological order (oldest first). */
+void unit_osci_chronological(const sim_unit *u, int channel, uint16_t out[UNIT_OSCI_SAMPLES]);
 
 /* Fills a live data frame (36 words) for the current time. */
 void unit_live_frame(sim_unit *u, double now, uint16_t *words);

@@ -11,9 +11,12 @@
  */
 #include "app/main.h"
 #include "app/userif.h"
+#include "osci/osci1_ctrl.h"
+#include "osci/video_mode.h"
 #include "platform/sys.h"
 #include "platform/ui.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -64,6 +67,27 @@ void main_view(const char *name, int button, int *tab_panel, int graph_panel) {
         if (g != graph_panel) ui_hide_panel(g);
     ui_display_panel(graph_panel);
     shot(mpanel, name);
+}
+
+// Recordings of both channels that look like a part passing the sensors:
+// a step with ripple, input levels and an evaluation span.
+void sample_recordings(void) {
+    for (int k = 0; k < VIDEO_SAMPLES; k++) {
+        const double edge = 1.0 / (1.0 + std::exp(-(k - 767) / 18.0));
+        const double a = 900 + 2300 * edge + 120 * std::sin(k / 23.0);
+        const double b = 3100 - 1700 * edge + 90 * std::sin(k / 31.0 + 1.0);
+        video_dataA[k] =
+            (uint16_t)a | (k >= 700 ? VIDEO_BIT_IN0 : 0) | (k >= 820 && k < 960 ? VIDEO_BIT_IN1 : 0);
+        video_dataB[k] =
+            (uint16_t)b | (k >= 700 ? VIDEO_BIT_IN0 : 0) | (k >= 820 && k < 960 ? VIDEO_BIT_IN1 : 0);
+    }
+    video_dataA[767] |= VIDEO_BIT_BEGIN;
+    video_dataA[867] |= VIDEO_BIT_END;
+    video_dataB[767] |= VIDEO_BIT_BEGIN;
+    video_dataB[917] |= VIDEO_BIT_END;
+    video_fetched[0] = video_fetched[1] = 1;
+    ui_set_int(tab6, TAB6_PRETRIGGER_A, 256);
+    ui_set_int(tab6, TAB6_PRETRIGGER_B, 256);
 }
 
 } // namespace
@@ -161,6 +185,23 @@ int main(int argc, char **argv) {
 
     ui_display_panel(osci1);
     shot(osci1, "oscillograph");
+
+    // Two recordings as VIDEO mode leaves them, with marks, the pretrigger
+    // cursors and both measuring cursors.
+    sample_recordings();
+    ui_simulate_event(graph1, GRAPH1_SHOW_OSCI, UI_EVENT_COMMIT, 0, 0);
+    osci_draw_channel(0);
+    osci_draw_channel(1);
+    main_view("main_video_recordings", MPANEL_SELECT_OSCI, nullptr, graph1);
+    for (int box : {OSCI1_CURSOR1_ON, OSCI1_CURSOR2_ON}) {
+        ui_set_int(osci1, box, 1);
+        ui_simulate_event(osci1, box, UI_EVENT_COMMIT, 0, 0);
+    }
+    ui_graph_set_cursor(osci1, OSCI1_ANALOG_GRAPH, OSCI_CURSOR_MEASURE_1, 300, 3000);
+    ui_simulate_event(osci1, OSCI1_ANALOG_GRAPH, UI_EVENT_COMMIT, OSCI_CURSOR_MEASURE_1, 0);
+    ui_graph_set_cursor(osci1, OSCI1_ANALOG_GRAPH, OSCI_CURSOR_MEASURE_2, 620, 1500);
+    ui_simulate_event(osci1, OSCI1_ANALOG_GRAPH, UI_EVENT_COMMIT, OSCI_CURSOR_MEASURE_2, 0);
+    shot(osci1, "oscillograph_recordings");
     ui_display_panel(popup1);
     shot(popup1, "popup_message");
     ui_display_panel(popup3);

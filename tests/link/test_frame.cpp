@@ -293,6 +293,35 @@ TEST(SwitchStatus, normalises_codes_and_writes_their_summary) {
     EXPECT_STREQ(tiny, "Timeout");
 }
 
+TEST(ResultTexts, video_loop_texts_for_every_poll_result) {
+    struct {
+        int code;
+        const char *text;
+    } cases[] = {
+        {0, ""},
+        {5, ""},
+        {-8, ""},
+        {-18, ""},
+        {1, "Transmit busy."},
+        {2, "Misplaced AUTO frame received."},
+        {-11, "Not allowed in VIDEO mode."},
+        {-10, "Not allowed in VIDEO mode."},
+        {-12, "Stopped."},
+        {-6, "Stopped."},
+        {-15, "Unknown order number."},
+        {-17, "No connection established with control unit."},
+        {-13, "Unknown error."},
+        {-14, "Unknown error."},
+        {-1000, "Unknown error."},
+        {42, "Unknown error."},
+    };
+    for (auto &c : cases)
+        EXPECT_STREQ(link_video_text(c.code), c.text) << c.code;
+    char text[96];
+    snprintf(text, sizeof text, link_long_text(LINK_ERR_WRITE_INDEX), 1024);
+    EXPECT_STREQ(text, "Invalid recording (write index 1024), previous recording kept.");
+}
+
 TEST(ResultTexts, give_long_and_short_texts_from_one_table) {
     EXPECT_STREQ(link_long_text(-5), "CRC8 error on received frame.");
     EXPECT_STREQ(link_short_text(-5), "CRC8 ERROR ON FRAME");

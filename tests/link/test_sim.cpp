@@ -188,3 +188,37 @@ TEST(SimStorage, keeps_written_blocks_and_fails_the_chosen_write_unstored) {
     init_rs232(&connect, 0, 0, 0);
     sim_stop(&sim);
 }
+
+TEST(SimControl, ready_schedules_and_aimed_faults_are_checked_before_use) {
+    sim_process sim;
+    std::string error;
+    ASSERT_TRUE(sim_start(&sim, {"--tcp", "0", "--deterministic"}, &error)) << error;
+    struct {
+        const char *command;
+        bool ok;
+    } cases[] = {
+        {"ready 0,1,2,3", true},
+        {"ready", true}, // empty: the unit's own timing
+        {"ready 4", false},
+        {"ready 1,,2", false},
+        {"ready 1,", false},
+        {"ready 1;2", false},
+        {"fault payload-crc@9:2", true},
+        {"fault argument=1024@9", true},
+        {"fault argument=70000@9", false},
+        {"fault payload-crc@256", false},
+        {"fault argument", false},
+        {"video a", true},
+        {"video c", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sim_command(&sim, c.command), c.ok) << c.command;
+    std::string dump;
+    ASSERT_TRUE(sim_command(&sim, "video b", &dump));
+    EXPECT_EQ(dump.size(), std::string("ok 0").size() + 1024 * 5) << "write index and 1024 words";
+    std::string too_long = "ready 0";
+    for (int i = 0; i < 64; i++)
+        too_long += ",1";
+    EXPECT_FALSE(sim_command(&sim, too_long));
+    sim_stop(&sim);
+}

@@ -663,6 +663,36 @@ TEST_F(Ui, GraphPlotsCursorsAndAxes) {
     EXPECT_EQ(ui_graph_plot_y(p, 18, nullptr, 10, UI_DATA_I16, 0, 0, 0, 0), UI_ERR_ARGUMENT);
 }
 
+TEST_F(Ui, GraphPlotsCanBeReadBackAndSaved) {
+    double y[5] = {1, 2, 3, 4, 5};
+    int curve =
+        ui_graph_plot_y(p, 18, y, 5, UI_DATA_DOUBLE, UI_PLOT_FAT_LINE, UI_POINT_NONE, UI_LINE_SOLID, 0);
+    int line = ui_graph_plot_line(p, 18, 0, 0, 1, 1, UI_LINE_DASH, 0);
+    int above = ui_graph_plot_text_above(p, 18, 2, 0, "Eval. begin", 0, UI_COLOR_NONE, 0);
+    int handles[8], n = 0;
+    ASSERT_EQ(ui_graph_plot_handles(p, 18, handles, 8, &n), UI_OK);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(handles[0], curve);
+    EXPECT_EQ(handles[2], above);
+    double xs[8], ys[8];
+    ASSERT_EQ(ui_graph_plot_points(p, 18, curve, xs, ys, 8, &n), UI_OK);
+    ASSERT_EQ(n, 5);
+    EXPECT_EQ(xs[4], 4.0);
+    EXPECT_EQ(ys[4], 5.0);
+    ASSERT_EQ(ui_graph_plot_points(p, 18, curve, xs, ys, 2, &n), UI_OK);
+    EXPECT_EQ(n, 2) << "no more than asked for";
+    EXPECT_EQ(ui_graph_plot_points(p, 18, line, xs, ys, 8, &n), UI_ERR_INDEX) << "a line is no curve";
+    char text[32];
+    ASSERT_EQ(ui_graph_plot_text_of(p, 18, above, text, sizeof text), UI_OK);
+    EXPECT_STREQ(text, "Eval. begin");
+    EXPECT_EQ(ui_graph_plot_text_of(p, 18, curve, text, sizeof text), UI_ERR_INDEX);
+    std::string png = ::testing::TempDir() + "/graph.png";
+    ASSERT_EQ(ui_graph_save_image(p, 18, png.c_str()), UI_OK);
+    EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
+    EXPECT_EQ(ui_graph_save_image(p, 18, "/nonexistent-dir/graph.png"), UI_ERR_FILE);
+    ui_graph_delete_plot(p, 18, -1);
+}
+
 TEST_F(Ui, DraggingACursorCommitsItsNumber) {
     ui_graph_set_axis_range(p, 18, UI_AXIS_X, 0, 1024);
     ui_graph_set_cursor(p, 18, 1, 100, 0);
@@ -686,6 +716,33 @@ TEST_F(Ui, DraggingACursorCommitsItsNumber) {
     double x, y;
     ui_graph_get_cursor(p, 18, 2, &x, &y);
     EXPECT_NEAR(x, 600, 8);
+}
+
+TEST_F(Ui, ControlClicksZoomAZoomableGraphInAndOut) {
+    ASSERT_EQ(ui_graph_set_zoom_enabled(p, 18, 1), UI_OK);
+    ui_graph_set_axis_range(p, 18, UI_AXIS_X, 0, 1024);
+    ui_flush_displays();
+    QCoreApplication::processEvents();
+    QWidget *g = widget(p, 18);
+    auto *plot = ui::find_control(p, 18)->graph->plot;
+    plot->replot();
+    const QPoint mid = plot->axisRect()->rect().center();
+    double lo, hi;
+    QTest::mouseClick(g, Qt::LeftButton, Qt::ControlModifier, mid);
+    ui_graph_get_axis_range(p, 18, UI_AXIS_X, &lo, &hi);
+    EXPECT_NEAR(hi - lo, 512, 1) << "control with the left button zooms in";
+    seen.clear();
+    QTest::mouseClick(g, Qt::RightButton, Qt::ControlModifier, mid);
+    ui_graph_get_axis_range(p, 18, UI_AXIS_X, &lo, &hi);
+    EXPECT_NEAR(hi - lo, 1024, 1) << "control with the right button zooms out";
+    for (auto &e : seen)
+        EXPECT_NE(e.event, UI_EVENT_RIGHT_CLICK) << "a zoom click asks for no help";
+    QTest::mouseClick(g, Qt::RightButton, {}, mid);
+    ui_graph_get_axis_range(p, 18, UI_AXIS_X, &lo, &hi);
+    EXPECT_NEAR(hi - lo, 1024, 1);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().event, UI_EVENT_RIGHT_CLICK) << "a plain right click still asks for help";
+    ui_graph_set_zoom_enabled(p, 18, 0);
 }
 
 TEST_F(Ui, CanvasAndImages) {
