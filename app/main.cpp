@@ -11,6 +11,7 @@
 #include "app/userif.h"
 #include "display/graph_ctrl.h"
 #include "display/gui_update.h"
+#include "help/user_help.h"
 #include "link/exchange.h"
 #include "link/result_codes.h"
 #include "link/serial_com.h"
@@ -479,6 +480,7 @@ void register_callbacks(void) {
     register_tab1_callbacks();
     register_graph_callbacks();
     register_params_callbacks();
+    register_help_callbacks();
 }
 
 int scope_start(void) {

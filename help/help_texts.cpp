@@ -944,8 +944,6 @@ const help_tooltip help_extra_tooltips[] = {
     TIP(TAB9, TAB9_CLEAR_B, "Clear the selected lin. data file.", NL),
     // oscillograph window
     TIP(OSCI1, OSCI1_ANALOG_GRAPH, "Recorded analog data. \nDrag the cursors to measure.", NL),
-    TIP(OSCI1, OSCI1_VWIN_START, "Move the vertical window.", NL),
-    TIP(OSCI1, OSCI1_HWIN_START, "Move the horizontal window.", NL),
     TIP(OSCI1, OSCI1_TIME_AXIS_MS, "Time axis in samples or milliseconds.", NL),
     TIP(OSCI1, OSCI1_CURSOR1_ON, "Show/hide measuring cursor 1.", NL),
     TIP(OSCI1, OSCI1_CURSOR2_ON, "Show/hide measuring cursor 2.", NL),
