@@ -199,9 +199,9 @@ const char t_trigger[] =
 const char t_timer_on[] =
     "Switches the channel's delay timer on or off. Off clears the timer interval and condition at once and "
     "dims the timer controls; on sets the interval to 1 and enables them.";
-const char t_timer_interval[] = "Delay timer interval of this channel (unit time steps). The timer starts on "
-                                "the condition selected below "
-                                "it and delays the channel's output by this interval.";
+const char t_timer_interval[] =
+    "Delay timer interval of this channel, in the unit's own time steps (0 switches the timer off). "
+    "The timer starts on the condition selected below it and delays the channel's output by this interval.";
 const char t_timer_cond[] = "Condition that starts the delay timer, built from the unit's status bits. "
                             "Choosing \"Never\" switches the "
                             "timer off and clears it.";
@@ -216,8 +216,8 @@ const char t_output_cond[] =
     "Enables, disables and selects the use of the channel's digital output: the condition of status bits on "
     "which the output switches on. The output state is shown by the lamps on the numerics panel.";
 const char t_output_min_on[] =
-    "Minimal time the digital output is kept high once it switches on, so that a short event still gives a "
-    "pulse a PLC can read.";
+    "Minimal time the digital output is kept high once it switches on (in the unit's own time steps), so "
+    "that a short event still gives a pulse a PLC can read.";
 const char t_eval_span[] =
     "When the evaluation starts and stops: continuously, or between the start and stop conditions. The "
     "result is computed over this span.";
@@ -267,7 +267,10 @@ const char t_rec_start[] =
     "so.";
 const char t_rec_stop[] = "Stops recording and RUN mode; what was recorded stays in the file.";
 const char t_rec_manual[] = "Stores the current data set as one line of the record file (MANUAL mode).";
-const char t_rec_file[] = "Selects the record file (*.csv). An existing file is extended, not overwritten.";
+const char t_rec_file[] =
+    "Selects the record file (*.csv) and starts it with its title line. Caution: selecting an existing file "
+    "empties it, so choose a new name to keep earlier recordings. Recordings started later into the same "
+    "file are appended after the data already in it.";
 const char t_rec_graph[] = "Opens a graph of a record file: any column over the data-set index.";
 const char t_rec_panel_id[] =
     "The description of the current connection (entered on the CONNECT panel); it is written into the record "

@@ -17,9 +17,10 @@
 
 help_screen active_helpscr;
 int help_status = 0;
-// 20 steps a second: the fastest demonstration period (8 ticks) still
-// shows as a smooth curve, and a step costs a few dozen model writes.
-const double help_demo_interval_s = 0.05;
+// 12.5 steps a second: the fast sines (8 and 16 ticks) still show as
+// smooth curves, and the repaints of the two charts, which are nearly all
+// of a step's cost, stay near 1 % of one core (bench_help).
+const double help_demo_interval_s = 0.08;
 
 namespace {
 
