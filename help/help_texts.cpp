@@ -153,15 +153,16 @@ const char t_video[] =
     "OSCILLOGRAPH panel) and draws them in the oscillograph window. Channels whose mode is Off are not "
     "fetched. VIDEO is dimmed without a connection.";
 const char t_stop[] =
-    "STOP ends RUN or VIDEO mode after the exchange under way; a running recording is finished and its file "
-    "closed. The status line shows \"Stopped.\".";
+    "STOP ends RUN or VIDEO mode after the exchange under way; a running recording ends with it (what "
+    "was recorded stays in the file). The status line shows \"Stopped.\". STOP also reacts to a key press "
+    "while it has the focus.";
 const char t_exchange[] =
     "SEND writes the parameter set shown on the panels to the chosen target, GET reads it from there into "
     "the "
     "panels.\n\nRAM: the unit uses the parameters at once, but loses them at power-off. ROM: they are also "
     "stored in the unit's non-volatile storage and survive a power cycle. FILE: a parameter file (*.ini) on "
-    "this PC; no unit is needed. The status line reports the result; a plausibility complaint of the unit "
-    "names the number of rejected values.";
+    "this PC; no unit is needed. The status line reports the result; when the unit finds values it cannot "
+    "accept it reports \"n plausibility check errors!\" - check the values against their ranges.";
 const char t_memory[] =
     "Select the target to store the parameteric data to or load the data from. You can choose between three "
     "targets: \n\nRAM: store/load the parameter to/from the volatile storage on the control unit. The "
@@ -176,8 +177,9 @@ const char t_help_button[] =
     "tooltips; F1 gives the help of the control that has the keyboard focus.";
 const char t_view_switch[] =
     "Switches the panel selector between the full panel set (channels, teach tables, oscillograph, general "
-    "settings, linearisation) and the reduced application panels (QDX PARAMETER and QDX CONFIGURATION). "
-    "Nothing is sent to the unit.";
+    "settings, linearisation) and the reduced application panels (QDX PARAMETER and QDX CONFIGURATION). It "
+    "also decides whether SEND asks to keep the parameters as the application's default base. Nothing is "
+    "sent to the unit.";
 
 // Channel panels
 const char t_source[] =
@@ -265,8 +267,13 @@ const char t_rec_start[] =
     "Starts recording into the selected file (and RUN mode with it). The file gets a header with the "
     "connection, the mode and the interval. Without a selected file nothing is recorded and a message says "
     "so.";
-const char t_rec_stop[] = "Stops recording and RUN mode; what was recorded stays in the file.";
-const char t_rec_manual[] = "Stores the current data set as one line of the record file (MANUAL mode).";
+const char t_rec_stop[] =
+    "Stops the recording (\"Stopped by user.\"); RUN mode goes on polling until STOP on the main "
+    "panel. What was recorded stays in the file.";
+const char t_rec_manual[] =
+    "Stores the current data set as one line of the record file (MANUAL mode). Works only in RUN mode; "
+    "the first store after RUN starts writes the file's header. Without a selected file nothing is stored "
+    "and a message says so.";
 const char t_rec_file[] =
     "Selects the record file (*.csv) and starts it with its title line. Caution: selecting an existing file "
     "empties it, so choose a new name to keep earlier recordings. Recordings started later into the same "
@@ -302,16 +309,25 @@ const char t_osci_mode[] =
 
 // Oscillograph window
 const char t_osci_cursor[] =
-    "The recorded signals. Drag the cursors to read positions; the cursor values and their differences are "
-    "shown below the graph.";
+    "The recorded signals of both channels (A blue, B green) with the begin and end marks of the "
+    "evaluation. Drag the pretrigger cursors to set a channel's pretrigger; drag the two measuring cursors "
+    "to read positions, shown with their differences below the graph.";
 const char t_osci_vslide[] =
-    "Start of the vertical window: slides the shown value range in percent of the scale.";
+    "Start of the vertical window in percent of full scale. The window's height follows the vertical "
+    "zoom; the end is shown beside.";
 const char t_osci_hslide[] =
-    "Start of the horizontal window: slides the shown part of the record in percent.";
-const char t_osci_scalex[] = "Time axis in samples or in milliseconds.";
-const char t_osci_cursor_en[] = "Shows or hides a measuring cursor.";
+    "Start of the horizontal window in percent of the record. The window's width follows the horizontal "
+    "zoom; the end is shown beside.";
+const char t_osci_scalex[] =
+    "Time axis in samples or in milliseconds. Milliseconds need identical oscillograph settings on both "
+    "channels (use A = master or B = master, send them and restart VIDEO); otherwise a message explains and "
+    "the switch returns to samples.";
+const char t_osci_cursor_en[] =
+    "Shows or hides a measuring cursor and its readouts; the differences are shown while both cursors "
+    "are on.";
 const char t_osci_traces[] =
-    "Chooses which recorded values are drawn and the zoom of the oscillograph graph.";
+    "Chooses which channels' recordings are drawn and the zoom of the oscillograph graph. A channel "
+    "switched off again appears after its next recording.";
 
 // General settings
 const char t_scan_mode[] =
@@ -393,26 +409,37 @@ const char t_commode[] = "Physical communication: RS-232 (a serial port of this 
                          "bridge). The fields below "
                          "change with the choice.";
 const char t_selport[] =
-    "The serial port the unit is connected to (COM1, COM2 ...); you may type another name.";
-const char t_ipaddress[] = "Address of the network bridge (TCP/IP). Earlier addresses are kept in the list.";
+    "The serial port the unit is connected to. Type a number, \"COM3\" or \"com3\" (at most COM255) and "
+    "press Enter: the port moves to the top of the list, which keeps the last 8 ports. A text that is no "
+    "port is replaced by the previous one.";
+const char t_ipaddress[] =
+    "Address of the network bridge (TCP/IP), as a name or a numeric address. Press Enter to move it to the "
+    "top of the list, which keeps the last 8 addresses.";
 const char t_baud[] =
     "RS-232 bit rate of this PC's port: 9600 to 115200 bit/s. It must match the unit's rate for TRY to "
     "succeed.";
 const char t_tcp_port[] = "TCP port number of the network bridge (1..65535, 50000 by default).";
 const char t_try[] =
-    "Tries to pair with the unit using the current settings: opens the port or connection and asks the unit "
-    "for its identity. On success CONFIRM is enabled; the log window reports each step.";
-const char t_accept[] = "Confirms the connection: reads the unit's parameter limits, its parameter set and "
-                        "its linearisation info "
-                        "and enables RUN, VIDEO, SEND and GET.";
+    "Tries to pair with the unit using the current settings: opens the port or the TCP connection, searches "
+    "for the unit and asks for its version. If the unit's firmware version differs from this program's, you "
+    "are asked whether to go on. On success the unit's name appears and CONFIRM can be pressed; every step "
+    "is "
+    "reported in the log window. Enter on this button does the same.";
+const char t_accept[] =
+    "Confirms the connection: reads the unit's parameter limits, its parameter set (you are asked whether "
+    "to load the unit's RAM parameters into the panels) and its linearisation info. RUN, VIDEO, SEND and GET "
+    "become usable. An error ends the procedure and is reported in the status line and the log.";
 const char t_change_baud[] =
-    "Changes the RS-232 bit rate of the current connection on the unit and on this PC together, to the rate "
-    "selected above.";
+    "Changes the RS-232 bit rate of the unit to the rate selected above and then pairs again at that rate, "
+    "so that this PC and the unit go on together. The status line shows the new setting, for example "
+    "\"Connection reset: b:115200, d:8, s:1, p:None\".";
 const char t_panel_id[] =
     "Description or label of the current connection (up to 63 characters); it is kept with the connection "
     "data and written into record files.";
 const char t_password[] = "Password that unlocks the extended (HIDDEN SETTINGS) panels.";
-const char t_log[] = "Log window: the steps and results of pairing and confirming.";
+const char t_log[] =
+    "Log window: every step and result of opening the link, pairing and confirming. <LEFT DOUBLE CLICK> "
+    "clears it.";
 
 // Numerics panel
 const char t_raw_a[] = "The <RAW A> data displays the unnormalized digital representation of the analouge "
@@ -472,9 +499,12 @@ const char t_trace_select[] =
 const char t_stripchart[] =
     "Stripchart of the values chosen with the check boxes, newest on the right, in RUN mode.";
 const char t_osci_screen[] =
-    "Analog data screen: the checked linearisation tables or the oscillograph data of the channel. <CTRL> + "
-    "<LEFT CLICK> zooms in, <CTRL> + <RIGHT CLICK> zooms out, <LEFT DOUBLE CLICK> restores the view.";
-const char t_acvideo[] = "Opens the oscillograph window with the recordings fetched in VIDEO mode.";
+    "Analog data screen of the channel: the oscillograph recording in VIDEO mode, or the checked "
+    "linearisation table. <CTRL> + <LEFT CLICK> zooms in, <CTRL> + <RIGHT CLICK> zooms out, <CTRL> + <SHIFT> "
+    "+ drag moves the view, <LEFT DOUBLE CLICK> restores it.";
+const char t_acvideo[] =
+    "Opens the oscillograph window: both channels' recordings fetched in VIDEO mode on one graph, with "
+    "the digital inputs, a movable window and measuring cursors.";
 const char t_led_in[] = "State of a digital input of the unit (lit = high).";
 const char t_led_out[] = "State of a digital output of the unit (lit = on).";
 const char t_anaout_level[] = "Current analog output level (0..4095 for 0..10 V).";
