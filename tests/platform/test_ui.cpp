@@ -289,6 +289,16 @@ TEST_F(Ui, EventHookSeesInputFirstAndMayConsumeIt) {
     EXPECT_EQ(hooked[1].data1, UI_KEY_F1);
     EXPECT_TRUE(seen.empty()) << "consumed events must not reach the callback";
 
+    // A dimmed control's right click still reaches the hook (help on why a
+    // button is dimmed is what the user wants then).
+    hooked.clear();
+    ui_set_dimmed(p, 3, 1);
+    ui_flush_displays();
+    QTest::mouseClick(widget(p, 3), Qt::RightButton);
+    ui_set_dimmed(p, 3, 0);
+    ASSERT_EQ(hooked.size(), 1u);
+    EXPECT_EQ(hooked[0].control, 3);
+
     // Events the hook lets pass reach the callback as before.
     EXPECT_EQ(ui_simulate_event(p, 3, UI_EVENT_LEFT_CLICK, 0, 0), 0);
     ASSERT_EQ(seen.size(), 1u);
