@@ -401,6 +401,12 @@ const char t_lin_load[] = "Load linearisation data from file display the informa
 const char t_lin_clear[] = "Clear selected linearisation data file.";
 const char t_lin_refresh[] =
     "Load linearisation info from the control unit and display data on the user interface.";
+const char t_lin_check[] =
+    "Tests the selected linearisation files of both channels for integrity and builds the tables from them; "
+    "each table is drawn on its channel's analog data screen of the numerics panel. SEND is enabled only "
+    "when "
+    "both channels are good, and any other button of this panel dims it again. Like all buttons of this "
+    "panel it does nothing while RUN mode is active.";
 const char t_lin_send[] =
     "Send the linearisation data and info to the non-volatile storage on the control unit.";
 
@@ -700,7 +706,7 @@ const help_binding help_bindings[] = {
     ROW(TAB9, TAB9_CLEAR_B, HELP_TEXT_LINEARINFO, t_lin_clear, NOVIS),
     ROW(TAB9, TAB9_READ, HELP_TEXT_LINEARINFO, t_lin_refresh, NOVIS),
     ROW(TAB9, TAB9_SEND, HELP_TEXT_LINEARINFO, t_lin_send, NOVIS),
-    ROW(TAB9, TAB9_CHECK, HELP_TEXT_LINEARINFO, descr_click_on_panel, NOVIS),
+    ROW(TAB9, TAB9_CHECK, HELP_TEXT_LINEARINFO, t_lin_check, NOVIS),
 
     // hidden settings 2 and 3: backgrounds only swallow the click; the controls help
     ROW(TAB10, 0, HELP_TEXT_NONE, nullptr, NOVIS),

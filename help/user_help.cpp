@@ -195,7 +195,15 @@ int help_right_click(int panel, int control) {
     // A control the tables do not name (a caption, a frame) helps as its
     // panel's background does.
     if (r == HELP_PASS && control != 0) r = help_lookup(hp, 0, &a);
-    if (r == HELP_SHOW) show_context_help(a.panel_text, a.control_text, a.record);
+    if (r == HELP_SHOW) {
+        show_context_help(a.panel_text, a.control_text, a.record);
+        if (hp == HELP_PANEL_OSCI1) {
+            // The help appears in the main window: bring it in front of the
+            // oscillograph window the click came from.
+            ui_display_panel(mpanel);
+            show_and_focus(graph2, GRAPH2_CLOSE);
+        }
+    }
     return r == HELP_PASS ? 0 : 1;
 }
 

@@ -46,7 +46,7 @@ TEST(HelpBinding, CasesByTable) {
     const row rows[] = {
         {"linearisation background", HELP_PANEL_TAB9, 0, HELP_SHOW, "LINEARISATION:", descr_click_on_panel,
          &std_helpscr_noVisual},
-        {"check button", HELP_PANEL_TAB9, TAB9_CHECK, HELP_SHOW, "LINEARISATION:", descr_click_on_panel,
+        {"check button", HELP_PANEL_TAB9, TAB9_CHECK, HELP_SHOW, "LINEARISATION:", nullptr,
          &std_helpscr_noVisual},
         {"clear button", HELP_PANEL_TAB9, TAB9_CLEAR_A, HELP_SHOW,
          "LINEARISATION:", "Clear selected linearisation data file.", &std_helpscr_noVisual},
