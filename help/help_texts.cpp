@@ -14,129 +14,135 @@
 // ---- panel texts ----
 
 const char descr_panel_main[] =
-    "MAIN PANEL:\n\nThis panel contains the control buttons to start and stop data exchange with the "
-    "KORVEX-MX4 "
-    "control unit.\n\n"
+    "MAIN PANEL:\n\n"
+    "This panel contains the control buttons to start and stop data exchange with the KORVEX-MX4 control "
+    "unit.\n\n"
     "RUN polls the unit for live data and shows it on the numerics panel; VIDEO fetches the unit's "
-    "oscillograph recordings; STOP ends either mode. SEND and GET move the whole parameter set between this "
-    "program and the storage target chosen with RAM, ROM or FILE. The buttons on the left select the "
-    "settings "
-    "panel shown below them. RUN, VIDEO, STOP, SEND and GET are dimmed until a unit is connected (FILE "
-    "works without a unit).";
+    "oscillograph recordings; STOP ends either mode. SEND and GET move the whole parameter set between "
+    "this program and the storage target chosen with RAM, ROM or FILE. The buttons on the left select "
+    "the settings panel shown below them. RUN, VIDEO, STOP, SEND and GET are dimmed until a unit is "
+    "connected (FILE works without a unit).";
 
 const char descr_panelselector[] =
-    "PANEL SELECTOR:\n\n<LEFT CLICK> on one of the buttons to select a panel.\n\n"
+    "PANEL SELECTOR:\n\n"
+    "<LEFT CLICK> on one of the buttons to select a panel.\n\n"
     "The selected panel is shown below the selector and its button is drawn darker. Selecting a panel "
-    "changes "
-    "nothing on the unit: the values on the panels are sent only with SEND.";
+    "changes nothing on the unit: the values on the panels are sent only with SEND.";
 
 const char descr_panel_chanA[] =
-    "CHANNEL A PARAMETER:\n\nThis panel contains parameter concerning only CHANNEL A.\n\n"
+    "CHANNEL A PARAMETER:\n\n"
+    "This panel contains parameter concerning only CHANNEL A.\n\n"
     "Here you set how the control unit evaluates the sensor on input CHAN A: laser power, normalisation, "
-    "trigger level and hysteresis, the delay timer, the event counter, the digital output and the evaluation "
-    "(averaging and evaluation mode). Values on this panel take effect on the unit only after SEND; with the "
-    "target RAM they are lost when the unit is switched off, with ROM they are kept.";
+    "trigger level and hysteresis, the delay timer, the event counter, the digital output and the "
+    "evaluation (averaging and evaluation mode). Values on this panel take effect on the unit only after "
+    "SEND; with the target RAM they are lost when the unit is switched off, with ROM they are kept.";
 
 const char descr_panel_chanB[] =
-    "CHANNEL B PARAMETER:\n\nThis panel contains parameter concerning only CHANNEL B.\n\n"
+    "CHANNEL B PARAMETER:\n\n"
+    "This panel contains parameter concerning only CHANNEL B.\n\n"
     "Here you set how the control unit evaluates the sensor on input CHAN B: laser power, normalisation, "
     "trigger level and hysteresis, the delay timer, the event counter, the digital output and the "
-    "evaluation. "
-    "With the source set to OFF channel B is not used and its controls are dimmed. Values on this panel take "
-    "effect on the unit only after SEND; with the target RAM they are lost when the unit is switched off.";
+    "evaluation. With the source set to OFF channel B is not used and its controls are dimmed. Values on "
+    "this panel take effect on the unit only after SEND; with the target RAM they are lost when the unit "
+    "is switched off.";
 
 const char descr_panel_teachtable[] =
-    "TEACHTABLES:\n\nThis panel contains two teachtables - one for each of the channels A and B.\n\n"
-    "Each table holds the reference value of the channel's IO/NIO (good/bad) area and its tolerances. TEACH "
-    "copies the channel's last evaluated result (RESULT on the numerics panel, so RUN must have delivered "
-    "data) into the reference. Teaching changes only the table; the unit learns the new reference with the "
-    "next SEND.";
+    "TEACHTABLES:\n\n"
+    "This panel contains two teachtables - one for each of the channels A and B.\n\n"
+    "Each table holds the reference value of the channel's IO/NIO (good/bad) area and its tolerances. "
+    "TEACH copies the channel's last evaluated result (RESULT on the numerics panel, so RUN must have "
+    "delivered data) into the reference. Teaching changes only the table; the unit learns the new "
+    "reference with the next SEND.";
 
 const char descr_panel_recorder[] =
-    "DATA RECORDER:\n\nThe data recorder feature is designed to store the measurement values of the "
-    "KORVEX-MX4 "
-    "to a data file on the local hard disk.\n\n"
+    "DATA RECORDER:\n\n"
+    "The data recorder feature is designed to store the measurement values of the KORVEX-MX4 to a data "
+    "file on the local hard disk.\n\n"
     "Choose a file, a mode and (for the automatic modes) the interval and the number of data sets, then "
-    "press "
-    "START. Recording needs RUN mode: START starts RUN mode itself. Every data set becomes one semicolon-"
-    "separated line of the record file (*.csv), which spreadsheet programs open directly. The modes: AUTO "
-    "LIMITED (one data set per interval, a given number), AUTO UNLIMITED (one per interval until STOP or "
-    "32767 data sets), MANUAL (one per press of the store button) and AUTOTRIGGERED (one per data frame the "
-    "unit sends on its own condition).";
+    "press START. Recording needs RUN mode: START starts RUN mode itself. Every data set becomes one "
+    "semicolon-separated line of the record file (*.csv), which spreadsheet programs open directly. The "
+    "modes: AUTO LIMITED (one data set per interval, a given number), AUTO UNLIMITED (one per interval "
+    "until STOP or 32767 data sets), MANUAL (one per press of the store button) and AUTOTRIGGERED (one "
+    "per data frame the unit sends on its own condition).";
 
 const char descr_panel_oscillograph[] =
-    "OSCILLOGRAPH:\n\nThe oscillograph is a feature implemented within the KORVEX-MX4.\n\n"
-    "The unit records 1024 samples of each channel's input signal together with the digital input states, "
-    "started by a trigger condition, and the program fetches and draws these recordings in VIDEO mode. Here "
-    "you set per channel how often a sample is kept (skip count), where the trigger lies in the record "
-    "(pretrigger), the trigger condition and whether recording repeats (Auto) or stops after one record "
-    "(Once). Skip count, pretrigger and condition travel with the parameter set (SEND); the mode is read "
-    "when "
-    "VIDEO starts.";
+    "OSCILLOGRAPH:\n\n"
+    "The oscillograph is a feature implemented within the KORVEX-MX4.\n\n"
+    "The unit records 1024 samples of each channel's input signal together with the digital input "
+    "states, started by a trigger condition, and the program fetches and draws these recordings in VIDEO "
+    "mode. Here you set per channel how often a sample is kept (skip count), where the trigger lies in "
+    "the record (pretrigger), the trigger condition and whether recording repeats (Auto) or stops after "
+    "one record (Once). Skip count, pretrigger and condition travel with the parameter set (SEND); the "
+    "mode is read when VIDEO starts.";
 
 const char descr_panel_concernall[] =
-    "GENERAL SETTINGS:\n\nContains parameter concerning both CHANNEL A and CHANNEL B and/or the operation of "
-    "the "
+    "GENERAL SETTINGS:\n\n"
+    "Contains parameter concerning both CHANNEL A and CHANNEL B and/or the operation of the "
     "KORVEX-MX4.\n\n"
-    "Sampling: how often the inputs are sampled. Normalisation: when and how the unit renews the norm factor "
-    "that scales the raw values. Outputs: the dirt accumulation output and the analog output with its source "
-    "and transfer characteristic. The settings reach the unit with SEND; the buttons that order the unit "
-    "directly (reset, norm now) act at once and only while no other exchange runs.";
+    "Sampling: how often the inputs are sampled. Normalisation: when and how the unit renews the norm "
+    "factor that scales the raw values. Outputs: the dirt accumulation output and the analog output with "
+    "its source and transfer characteristic. The settings reach the unit with SEND; the buttons that "
+    "order the unit directly (reset, norm now) act at once and only while no other exchange runs.";
 
 const char descr_panel_hidden[] =
-    "HIDDEN SETTINGS:\n\nContains parameter that not available for normal operation: dirt accumulation "
-    "levels "
-    "and times, the analog output switching by the external inputs, filter settings and counter effects.\n\n"
-    "These panels appear only after the extended-settings password has been entered on the connection panel. "
-    "Wrong values here can make the unit evaluate in unexpected ways; change them only when you know what "
-    "they do. They reach the unit with SEND like every other parameter.";
+    "HIDDEN SETTINGS:\n\n"
+    "Contains parameter that not available for normal operation: dirt accumulation levels and times, the "
+    "analog output switching by the external inputs, filter settings and counter effects.\n\n"
+    "These panels appear only after the extended-settings password has been entered on the connection "
+    "panel. Wrong values here can make the unit evaluate in unexpected ways; change them only when you "
+    "know what they do. They reach the unit with SEND like every other parameter.";
 
 const char descr_panel_linearinfo[] =
-    "LINEARISATION:\n\nDisplays the current linearisation data saved in the control unit or in the currently "
-    "loaded linearisation data file.\n\n"
-    "A linearisation table corrects the sensor's non-linear characteristic; one table per channel is kept in "
-    "the unit's non-volatile storage. Load a file per channel, press CHECK to test the files and build the "
-    "tables (the checked tables are drawn on the numerics panel), then SEND to store them with their info "
-    "texts in the unit. READ shows the info texts stored in the unit. Whether the unit applies the tables is "
-    "switched per channel with the enable boxes, which travel with the parameter set.";
+    "LINEARISATION:\n\n"
+    "Displays the current linearisation data saved in the control unit or in the currently loaded "
+    "linearisation data file.\n\n"
+    "A linearisation table corrects the sensor's non-linear characteristic; one table per channel is "
+    "kept in the unit's non-volatile storage. Load a file per channel, press CHECK to test the files and "
+    "build the tables (the checked tables are drawn on the numerics panel), then SEND to store them with "
+    "their info texts in the unit. READ shows the info texts stored in the unit. Whether the unit "
+    "applies the tables is switched per channel with the enable boxes, which travel with the parameter "
+    "set.";
 
 const char descr_panel_connect[] =
-    "CONNECT:\n\nData is exchanged between the KORVEX-MX4-QDX Scope software and the control unit via a "
-    "digital serial communication protocol.\n\n"
-    "The link is either an RS-232 port (9600 to 115200 bit/s, 8 data bits, no parity, 1 stop bit) or a TCP "
-    "connection to a network bridge. Choose the interface and the port or server, press TRY to pair with the "
-    "unit, then CONFIRM to accept the connection; confirming reads the unit's limits, its parameter set and "
-    "its linearisation info. The log window reports each step.";
+    "CONNECT:\n\n"
+    "Data is exchanged between the KORVEX-MX4-QDX Scope software and the control unit via a digital "
+    "serial communication protocol.\n\n"
+    "The link is either an RS-232 port (9600 to 115200 bit/s, 8 data bits, no parity, 1 stop bit) or a "
+    "TCP connection to a network bridge. Choose the interface and the port or server, press TRY to pair "
+    "with the unit, then CONFIRM to accept the connection; confirming reads the unit's limits, its "
+    "parameter set and its linearisation info. The log window reports each step.";
 
 const char descr_panel_qdxpara[] =
-    "QDX PARAMETER:\n\nThe application parameters of the reduced view: the reference and the tolerances of "
-    "both channels, laser power, the application selection and the output hold time.\n\n"
-    "TEACH takes the current result as the reference. The values reach the unit with SEND; with the target "
-    "RAM they are lost when the unit is switched off.";
+    "QDX PARAMETER:\n\n"
+    "The application parameters of the reduced view: the reference and the tolerances of both channels, "
+    "laser power, the application selection and the output hold time.\n\n"
+    "TEACH takes the current result as the reference. The values reach the unit with SEND; with the "
+    "target RAM they are lost when the unit is switched off.";
 
 const char descr_panel_qdxconfig[] =
-    "QDX CONFIGURATION:\n\nThe configuration of the reduced view: screen lock, statistics report, the scale "
-    "of the shown values and the direct orders reset and norm now.\n\n"
+    "QDX CONFIGURATION:\n\n"
+    "The configuration of the reduced view: screen lock, statistics report, the scale of the shown "
+    "values and the direct orders reset and norm now.\n\n"
     "The lock protects the settings panels with a password until it is entered again.";
 
 const char descr_help_on_traces[] =
     "While active, the KORVEX-MX4 continuously gathers different information and measurement data.\n\n"
-    "In RUN mode the program polls this data and shows it here: the numeric displays show the latest values "
-    "of both channels, the check boxes choose which of them the stripchart draws, and the status line "
-    "reports "
-    "what the program is doing and the frame rate. All measurement values are on the 12-bit scale 0 to 4095 "
-    "unless scaled.";
+    "In RUN mode the program polls this data and shows it here: the numeric displays show the latest "
+    "values of both channels, the check boxes choose which of them the stripchart draws, and the status "
+    "line reports what the program is doing and the frame rate. All measurement values are on the 12-bit "
+    "scale 0 to 4095 unless scaled.";
 
 const char descr_help_on_interface[] =
-    "The KORVEX-MX4 control unit can communicate with a PLC (Programmable Logic Controller) via two digital "
-    "inputs, three digital and one analouge output.\n\n"
-    "The lamps show the states of the inputs IN0 and IN1 and of the outputs A, B and the dirt accumulation "
-    "output as the last live data frame reported them; the number shows the analog output level. They are "
-    "refreshed only in RUN mode.";
+    "The KORVEX-MX4 control unit can communicate with a PLC (Programmable Logic Controller) via two "
+    "digital inputs, three digital and one analouge output.\n\n"
+    "The lamps show the states of the inputs IN0 and IN1 and of the outputs A, B and the dirt "
+    "accumulation output as the last live data frame reported them; the number shows the analog output "
+    "level. They are refreshed only in RUN mode.";
 
 const char descr_click_on_panel[] =
     "You performed a <RIGHT CLICK> on the panel background or no help is available the selected control "
-    "input.\n\nDo <RIGHT CLICK> on a control to gain further information!";
+    "input.\n\n"
+    "Do <RIGHT CLICK> on a control to gain further information!";
 
 // ---- control texts ----
 
@@ -145,78 +151,77 @@ namespace {
 // Main panel
 const char t_run[] =
     "RUN starts RUN mode: the program polls the unit for live data as fast as the link allows and shows "
-    "every "
-    "frame on the numerics panel; the status line shows the frame rate every 2 seconds. SEND, GET, the "
-    "recorder, reset and norm buttons keep working during RUN. RUN is dimmed without a connection.";
+    "every frame on the numerics panel; the status line shows the frame rate every 2 seconds. SEND, GET, "
+    "the recorder, reset and norm buttons keep working during RUN. RUN is dimmed without a connection.";
 const char t_video[] =
     "VIDEO starts VIDEO mode: the program waits for the unit's oscillograph recordings (set up on the "
     "OSCILLOGRAPH panel) and draws them in the oscillograph window. Channels whose mode is Off are not "
     "fetched. VIDEO is dimmed without a connection.";
 const char t_stop[] =
     "STOP ends RUN or VIDEO mode after the exchange under way; a running recording ends with it (what "
-    "was recorded stays in the file). The status line shows \"Stopped.\". STOP also reacts to a key press "
-    "while it has the focus.";
+    "was recorded stays in the file). The status line shows \"Stopped.\". STOP also reacts to a key "
+    "press while it has the focus.";
 const char t_exchange[] =
-    "SEND writes the parameter set shown on the panels to the chosen target, GET reads it from there into "
-    "the "
-    "panels.\n\nRAM: the unit uses the parameters at once, but loses them at power-off. ROM: they are also "
-    "stored in the unit's non-volatile storage and survive a power cycle. FILE: a parameter file (*.ini) on "
-    "this PC; no unit is needed. The status line reports the result; when the unit finds values it cannot "
-    "accept it reports \"n plausibility check errors!\" - check the values against their ranges.";
+    "SEND writes the parameter set shown on the panels to the chosen target, GET reads it from there "
+    "into the panels.\n\n"
+    "RAM: the unit uses the parameters at once, but loses them at power-off. ROM: they are also stored "
+    "in the unit's non-volatile storage and survive a power cycle. FILE: a parameter file (*.ini) on "
+    "this PC; no unit is needed. The status line reports the result; when the unit finds values it "
+    "cannot accept it reports \"n plausibility check errors!\" - check the values against their ranges.";
 const char t_memory[] =
-    "Select the target to store the parameteric data to or load the data from. You can choose between three "
-    "targets: \n\nRAM: store/load the parameter to/from the volatile storage on the control unit. The "
-    "parameter will be lost if you power-cycle the control unit. \n\nROM: store/load the parameter to/from "
-    "the "
-    "non-volatile storage on the control unit. The parameter are preserved and reloaded if a power-cycle "
-    "occurs on the control unit. \n\nFILE: store/load the parameter to/from the local hard drive. Use this "
-    "function to import/export parameter sets or templates from/to the PC.";
+    "Select the target to store the parameteric data to or load the data from. You can choose between "
+    "three targets: \n\n"
+    "RAM: store/load the parameter to/from the volatile storage on the control unit. The parameter will "
+    "be lost if you power-cycle the control unit. \n\n"
+    "ROM: store/load the parameter to/from the non-volatile storage on the control unit. The parameter "
+    "are preserved and reloaded if a power-cycle occurs on the control unit. \n\n"
+    "FILE: store/load the parameter to/from the local hard drive. Use this function to import/export "
+    "parameter sets or templates from/to the PC.";
 const char t_help_button[] =
-    "HELP switches the tooltips on and off: while it is pressed (grey), resting the mouse on a control shows "
-    "a short note on it. <RIGHT CLICK> on any control always gives this fuller help, with or without "
-    "tooltips; F1 gives the help of the control that has the keyboard focus.";
+    "HELP switches the tooltips on and off: while it is pressed (grey), resting the mouse on a control "
+    "shows a short note on it. <RIGHT CLICK> on any control always gives this fuller help, with or "
+    "without tooltips; F1 gives the help of the control that has the keyboard focus.";
 const char t_view_switch[] =
-    "Switches the panel selector between the full panel set (channels, teach tables, oscillograph, general "
-    "settings, linearisation) and the reduced application panels (QDX PARAMETER and QDX CONFIGURATION). It "
-    "also decides whether SEND asks to keep the parameters as the application's default base. Nothing is "
-    "sent to the unit.";
+    "Switches the panel selector between the full panel set (channels, teach tables, oscillograph, "
+    "general settings, linearisation) and the reduced application panels (QDX PARAMETER and QDX "
+    "CONFIGURATION). It also decides whether SEND asks to keep the parameters as the application's "
+    "default base. Nothing is sent to the unit.";
 
 // Channel panels
 const char t_source[] =
     "Activates the channel and selects the analog input it evaluates (\"1\" or \"2\"). On channel B, OFF "
     "switches the channel off: all channel B controls and displays are dimmed and its delay timer is "
-    "cleared. "
-    "Takes effect on the unit with SEND.";
-const char t_power[] = "Laser intensity of the analog sensor on this channel (unit counts). Raise it for "
-                       "dark or distant targets, "
-                       "lower it when the raw value saturates at 4095. Takes effect with SEND.";
+    "cleared. Takes effect on the unit with SEND.";
+const char t_power[] =
+    "Laser intensity of the analog sensor on this channel (unit counts). Raise it for dark or distant "
+    "targets, lower it when the raw value saturates at 4095. Takes effect with SEND.";
 const char t_hyst[] =
-    "Hysteresis around the trigger level, on the 0..4095 scale: the value must fall this far below the level "
-    "before a new rise counts as a new crossing. Prevents chattering outputs and double counts on noisy "
-    "signals. Takes effect with SEND.";
+    "Hysteresis around the trigger level, on the 0..4095 scale: the value must fall this far below the "
+    "level before a new rise counts as a new crossing. Prevents chattering outputs and double counts on "
+    "noisy signals. Takes effect with SEND.";
 const char t_trigger[] =
-    "Trigger level threshold of this channel, 0..4095 on the normalised value scale. Crossing it switches "
-    "the "
-    "trigger state used by the counter, the timer and the output conditions. Takes effect with SEND.";
+    "Trigger level threshold of this channel, 0..4095 on the normalised value scale. Crossing it "
+    "switches the trigger state used by the counter, the timer and the output conditions. Takes effect "
+    "with SEND.";
 const char t_timer_on[] =
-    "Switches the channel's delay timer on or off. Off clears the timer interval and condition at once and "
-    "dims the timer controls; on sets the interval to 1 and enables them.";
+    "Switches the channel's delay timer on or off. Off clears the timer interval and condition at once "
+    "and dims the timer controls; on sets the interval to 1 and enables them.";
 const char t_timer_interval[] =
-    "Delay timer interval of this channel, in the unit's own time steps (0 switches the timer off). "
-    "The timer starts on the condition selected below it and delays the channel's output by this interval.";
-const char t_timer_cond[] = "Condition that starts the delay timer, built from the unit's status bits. "
-                            "Choosing \"Never\" switches the "
-                            "timer off and clears it.";
+    "Delay timer interval of this channel, in the unit's own time steps (0 switches the timer off). The "
+    "timer starts on the condition selected below it and delays the channel's output by this interval.";
+const char t_timer_cond[] =
+    "Condition that starts the delay timer, built from the unit's status bits. Choosing \"Never\" "
+    "switches the timer off and clears it.";
 const char t_counter_cond[] =
     "Type of event counted by this channel's counter (shown as CNTR on the numerics panel), for example "
     "rising crossings of the trigger level. The counter restarts from 0 with a reset.";
 const char t_norm[] =
     "Enables normalisation for this channel: the unit scales the raw value by a norm factor so that the "
-    "normalised value (VAL) uses the full 0..4095 range. When and how the factor is renewed is set on the "
-    "GENERAL SETTINGS panel.";
+    "normalised value (VAL) uses the full 0..4095 range. When and how the factor is renewed is set on "
+    "the GENERAL SETTINGS panel.";
 const char t_output_cond[] =
-    "Enables, disables and selects the use of the channel's digital output: the condition of status bits on "
-    "which the output switches on. The output state is shown by the lamps on the numerics panel.";
+    "Enables, disables and selects the use of the channel's digital output: the condition of status bits "
+    "on which the output switches on. The output state is shown by the lamps on the numerics panel.";
 const char t_output_min_on[] =
     "Minimal time the digital output is kept high once it switches on (in the unit's own time steps), so "
     "that a short event still gives a pulse a PLC can read.";
@@ -227,14 +232,13 @@ const char t_averaging[] =
     "Depth of averaging of the result value: the number of values averaged. Larger values give a calmer "
     "result that follows changes more slowly.";
 const char t_eval_mode[] =
-    "Operation performed on the data to get the result value, for example A, min{ A }, max{ A } or (A + B) / "
-    "2. "
-    "The result is shown as RESULT on the numerics panel and can drive the analog output.";
+    "Operation performed on the data to get the result value, for example A, min{ A }, max{ A } or (A + "
+    "B) / 2. The result is shown as RESULT on the numerics panel and can drive the analog output.";
 const char t_eval_start[] = "Condition of status bits that starts an evaluation span.";
 const char t_eval_stop[] = "Condition of status bits that ends an evaluation span.";
 const char t_timer_mode[] =
-    "Timer without retriggering: when checked, a new start condition during a running delay does not restart "
-    "the timer.";
+    "Timer without retriggering: when checked, a new start condition during a running delay does not "
+    "restart the timer.";
 const char t_reset_chan[] =
     "Orders the unit at once to reset this channel: minimum, maximum and counter start again. Works only "
     "while no other exchange runs; the status line shows the unit's answer. Nothing else is changed.";
@@ -247,46 +251,46 @@ const char t_teach[] =
     "Copies the channel's last evaluated result (RESULT, from the last live data in RUN mode) into the "
     "table's reference. Only the table changes; send it with SEND.";
 const char t_ext_teach[] =
-    "Enables, disables and selects the external teach: the unit takes the reference itself when its teach "
-    "input is set.";
+    "Enables, disables and selects the external teach: the unit takes the reference itself when its "
+    "teach input is set.";
 
 // Recorder
 const char t_rec_mode[] =
-    "Operation method of the recorder: AUTO LIMITED (one data set every interval, the given number of data "
-    "sets), AUTO UNLIMITED (one every interval until STOP or 32767 data sets), MANUAL (one per press of the "
-    "store button) or AUTOTRIGGERED (one per data frame the unit sends on its autosend condition). The panel "
-    "enables the fields the mode uses.";
+    "Operation method of the recorder: AUTO LIMITED (one data set every interval, the given number of "
+    "data sets), AUTO UNLIMITED (one every interval until STOP or 32767 data sets), MANUAL (one per "
+    "press of the store button) or AUTOTRIGGERED (one per data frame the unit sends on its autosend "
+    "condition). The panel enables the fields the mode uses.";
 const char t_rec_interval[] =
     "Time between two recorded data sets in seconds (0..65535), for the automatic modes.";
 const char t_rec_count[] =
-    "Number of data sets to record in AUTO LIMITED mode (1..65535). The recording ends by itself when they "
-    "are written.";
+    "Number of data sets to record in AUTO LIMITED mode (1..65535). The recording ends by itself when "
+    "they are written.";
 const char t_rec_autosend[] =
     "Condition on which the unit sends a data frame by itself, used by AUTOTRIGGERED recording.";
 const char t_rec_start[] =
     "Starts recording into the selected file (and RUN mode with it). The file gets a header with the "
-    "connection, the mode and the interval. Without a selected file nothing is recorded and a message says "
-    "so.";
+    "connection, the mode and the interval. Without a selected file nothing is recorded and a message "
+    "says so.";
 const char t_rec_stop[] =
-    "Stops the recording (\"Stopped by user.\"); RUN mode goes on polling until STOP on the main "
-    "panel. What was recorded stays in the file.";
+    "Stops the recording (\"Stopped by user.\"); RUN mode goes on polling until STOP on the main panel. "
+    "What was recorded stays in the file.";
 const char t_rec_manual[] =
     "Stores the current data set as one line of the record file (MANUAL mode). Works only in RUN mode; "
-    "the first store after RUN starts writes the file's header. Without a selected file nothing is stored "
-    "and a message says so.";
+    "the first store after RUN starts writes the file's header. Without a selected file nothing is "
+    "stored and a message says so.";
 const char t_rec_file[] =
-    "Selects the record file (*.csv) and starts it with its title line. Caution: selecting an existing file "
-    "empties it, so choose a new name to keep earlier recordings. Recordings started later into the same "
-    "file are appended after the data already in it.";
+    "Selects the record file (*.csv) and starts it with its title line. Caution: selecting an existing "
+    "file empties it, so choose a new name to keep earlier recordings. Recordings started later into the "
+    "same file are appended after the data already in it.";
 const char t_rec_graph[] = "Opens a graph of a record file: any column over the data-set index.";
 const char t_rec_panel_id[] =
-    "The description of the current connection (entered on the CONNECT panel); it is written into the record "
-    "file's header to identify the sensor.";
+    "The description of the current connection (entered on the CONNECT panel); it is written into the "
+    "record file's header to identify the sensor.";
 const char t_rec_file_name[] = "The record file that data is written to.";
 const char t_rec_count_text[] = "Number of data sets recorded, or remaining in AUTO LIMITED mode.";
 const char t_rec_time_text[] =
-    "Remaining time until an AUTO LIMITED recording completes, or the time elapsed in the other modes, and "
-    "the recorder's messages.";
+    "Remaining time until an AUTO LIMITED recording completes, or the time elapsed in the other modes, "
+    "and the recorder's messages.";
 
 // Oscillograph settings
 const char t_osci_master_a[] =
@@ -298,20 +302,20 @@ const char t_osci_master_b[] =
 const char t_osci_pretrigger[] =
     "Trigger position within the 1024-sample record (0..1023): the number of samples kept before the "
     "trigger event. The pretrigger cursor of the oscillograph sits at sample 1023 minus this value.";
-const char t_osci_skip[] = "Recording time span: the unit keeps only every n-th sample (0..20), stretching "
-                           "the 1024-sample window up "
-                           "to 20 times. 0 disables recording on this channel.";
+const char t_osci_skip[] =
+    "Recording time span: the unit keeps only every n-th sample (0..20), stretching the 1024-sample "
+    "window up to 20 times. 0 disables recording on this channel.";
 const char t_osci_cond[] = "Condition of status bits on which the unit triggers a recording.";
 const char t_osci_mode[] =
-    "Oscilloscope mode of this channel: Off (not recorded), Auto (a new record after each trigger) or Once "
-    "(one record, then the channel waits). VIDEO reads it when it starts. Channel B is forced Off while its "
-    "source is OFF.";
+    "Oscilloscope mode of this channel: Off (not recorded), Auto (a new record after each trigger) or "
+    "Once (one record, then the channel waits). VIDEO reads it when it starts. Channel B is forced Off "
+    "while its source is OFF.";
 
 // Oscillograph window
 const char t_osci_cursor[] =
     "The recorded signals of both channels (A blue, B green) with the begin and end marks of the "
-    "evaluation. Drag the pretrigger cursors to set a channel's pretrigger; drag the two measuring cursors "
-    "to read positions, shown with their differences below the graph.";
+    "evaluation. Drag the pretrigger cursors to set a channel's pretrigger; drag the two measuring "
+    "cursors to read positions, shown with their differences below the graph.";
 const char t_osci_vslide[] =
     "Start of the vertical window in percent of full scale. The window's height follows the vertical "
     "zoom; the end is shown beside.";
@@ -320,8 +324,8 @@ const char t_osci_hslide[] =
     "zoom; the end is shown beside.";
 const char t_osci_scalex[] =
     "Time axis in samples or in milliseconds. Milliseconds need identical oscillograph settings on both "
-    "channels (use A = master or B = master, send them and restart VIDEO); otherwise a message explains and "
-    "the switch returns to samples.";
+    "channels (use A = master or B = master, send them and restart VIDEO); otherwise a message explains "
+    "and the switch returns to samples.";
 const char t_osci_cursor_en[] =
     "Shows or hides a measuring cursor and its readouts; the differences are shown while both cursors "
     "are on.";
@@ -331,38 +335,36 @@ const char t_osci_traces[] =
 
 // General settings
 const char t_scan_mode[] =
-    "Select if to run at MAXIMUM scanrate. When running as fast as possible, a constant scanrate can not be "
-    "guaranteed. The averaged frequency can be monitored on the 'Freq.:kHz' display.";
+    "Select if to run at MAXIMUM scanrate. When running as fast as possible, a constant scanrate can not "
+    "be guaranteed. The averaged frequency can be monitored on the 'Freq.:kHz' display.";
 const char t_scan_interval[] =
     "The interval at which new analog data is to be sampled from the analog inputs CHAN A and CHAN B. "
     "Given in microseconds: with one channel in use the minimum is 20 \xB5s, with two channels 30 \xB5s. "
-    "Dimmed "
-    "(showing 20) while sampling as fast as possible.";
+    "Dimmed (showing 20) while sampling as fast as possible.";
 const char t_norm_time[] =
-    "Define the norming time constant. The unit keeps the maximum of the raw value and lets it decay step by "
-    "step; the norm factor scales the raw value so that this maximum becomes 4095. This time base (seconds) "
-    "sets how fast the maximum decays, that is how fast the normalisation follows a signal that gets weaker. "
-    "The demonstration shows it.";
+    "Define the norming time constant. The unit keeps the maximum of the raw value and lets it decay "
+    "step by step; the norm factor scales the raw value so that this maximum becomes 4095. This time "
+    "base (seconds) sets how fast the maximum decays, that is how fast the normalisation follows a "
+    "signal that gets weaker. The demonstration shows it.";
 const char t_norm_cond[] = "Condition of status bits on which the unit takes a normalisation step.";
 const char t_norm_now[] =
     "Orders the unit at once to acquire the norm factor now from the current signal. Works only while no "
     "other exchange runs; the status line shows the answer.";
 const char t_dirt_output[] =
     "Enables or disables the \"Dirt accumulation\" output: digital output 2 signals that the signal has "
-    "stayed "
-    "below the dirt accumulation level for the set time (window or lens getting dirty).";
+    "stayed below the dirt accumulation level for the set time (window or lens getting dirty).";
 const char t_anaout_source[] =
     "Data source of the analog output (0 to 10 V from 0..4095): OFF, RESULT A, RESULT B, RESULT (A+B)/2, "
     "CNTR A, CNTR B, RAW A, RAW B, VAL A, VAL B, DERIV A or DERIV B.";
 const char t_anaout_transfer[] =
-    "Transfer function of the analog output: NO SCALE (output = source), ZOOM TOLERANCE (the tolerance band "
-    "fills the output range), or the reference at 5 V with gain 1, 2 or 4, straight or inverted. Press "
-    "TRANSFER to see the characteristic or to enter it by two end points.";
+    "Transfer function of the analog output: NO SCALE (output = source), ZOOM TOLERANCE (the tolerance "
+    "band fills the output range), or the reference at 5 V with gain 1, 2 or 4, straight or inverted. "
+    "Press TRANSFER to see the characteristic or to enter it by two end points.";
 const char t_anaout_graph[] =
     "The analog output transfer characteristic: output voltage over the source value 0..4095.";
 const char t_manu_scale[] =
-    "End point of a manually entered characteristic: source value (0..4095) and output voltage (0..10 V). "
-    "The curve through both end points becomes the transfer function.";
+    "End point of a manually entered characteristic: source value (0..4095) and output voltage (0..10 "
+    "V). The curve through both end points becomes the transfer function.";
 const char t_xfer_window[] = "Opens or closes the window with the analog output transfer characteristic.";
 const char t_sample_freq[] =
     "Averaged sampling frequency of the unit in kHz, computed from the scan interval.";
@@ -372,19 +374,18 @@ const char t_ad_time[] = "Duration of the unit's A/D routine in microseconds.";
 const char t_dirt_level[] =
     "Dirt accumulation threshold level of this channel (0..4095): below it the signal counts as dirty.";
 const char t_dirt_timeout[] =
-    "Dirt accumulation mean time of this channel: how long the signal must stay below the level before the "
-    "dirt accumulation output switches.";
+    "Dirt accumulation mean time of this channel: how long the signal must stay below the level before "
+    "the dirt accumulation output switches.";
 const char t_potentiometer[] = "Use of the unit's potentiometer.";
 const char t_anaout_switch[] =
-    "Select which/if external input switches between analog output sources.\n\nAnalog sources, in order: "
-    "OFF, "
-    "RESULT A, RESULT B, RESULT (A+B)/2, CNTR A, CNTR B, RAW A, RAW B, VAL A, VAL B, DERIV A, DERIV B.\n\n"
-    "With switching enabled, input IN0 high advances the selected source by 1, IN1 high by 2 and both high "
-    "by "
-    "3; each of these sources has its own transfer characteristic.";
-const char t_filter[] = "The IIR filter of this channel: keep the unit's setting, off, or one of three "
-                        "presets. The filtered value "
-                        "can replace the normalised value.";
+    "Select which/if external input switches between analog output sources.\n\n"
+    "Analog sources, in order: OFF, RESULT A, RESULT B, RESULT (A+B)/2, CNTR A, CNTR B, RAW A, RAW B, "
+    "VAL A, VAL B, DERIV A, DERIV B.\n\n"
+    "With switching enabled, input IN0 high advances the selected source by 1, IN1 high by 2 and both "
+    "high by 3; each of these sources has its own transfer characteristic.";
+const char t_filter[] =
+    "The IIR filter of this channel: keep the unit's setting, off, or one of three presets. The filtered "
+    "value can replace the normalised value.";
 const char t_prev_samples[] = "Number of previous data points the unit keeps when the channel is reset.";
 const char t_use_filtered[] = "Uses the filtered value in place of the normalised value of this channel.";
 const char t_use_derivation[] = "Uses the derivation value in place of the normalised value of this channel.";
@@ -392,100 +393,99 @@ const char t_counter_effect[] = "How this channel's counter acts on the other ch
 
 // Linearisation
 const char t_lin_info[] =
-    "The info text of the channel's linearisation data: from the loaded file, or as stored in the unit after "
-    "READ.";
+    "The info text of the channel's linearisation data: from the loaded file, or as stored in the unit "
+    "after READ.";
 const char t_lin_file[] = "The currently selected linearisation data file of this channel.";
 const char t_lin_on[] =
-    "Enables or disables linearisation for this channel on the unit. Travels with the parameter set (SEND).";
+    "Enables or disables linearisation for this channel on the unit. Travels with the parameter set "
+    "(SEND).";
 const char t_lin_load[] = "Load linearisation data from file display the information stored within the data.";
 const char t_lin_clear[] = "Clear selected linearisation data file.";
 const char t_lin_refresh[] =
     "Load linearisation info from the control unit and display data on the user interface.";
 const char t_lin_check[] =
-    "Tests the selected linearisation files of both channels for integrity and builds the tables from them; "
-    "each table is drawn on its channel's analog data screen of the numerics panel. SEND is enabled only "
-    "when "
-    "both channels are good, and any other button of this panel dims it again. Like all buttons of this "
-    "panel it does nothing while RUN mode is active.";
+    "Tests the selected linearisation files of both channels for integrity and builds the tables from "
+    "them; each table is drawn on its channel's analog data screen of the numerics panel. SEND is "
+    "enabled only when both channels are good, and any other button of this panel dims it again. Like "
+    "all buttons of this panel it does nothing while RUN mode is active.";
 const char t_lin_send[] =
     "Send the linearisation data and info to the non-volatile storage on the control unit.";
 
 // Connection panel
-const char t_commode[] = "Physical communication: RS-232 (a serial port of this PC) or TCP/IP (a network "
-                         "bridge). The fields below "
-                         "change with the choice.";
+const char t_commode[] =
+    "Physical communication: RS-232 (a serial port of this PC) or TCP/IP (a network bridge). The fields "
+    "below change with the choice.";
 const char t_selport[] =
     "The serial port the unit is connected to. Type a number, \"COM3\" or \"com3\" (at most COM255) and "
     "press Enter: the port moves to the top of the list, which keeps the last 8 ports. A text that is no "
     "port is replaced by the previous one.";
 const char t_ipaddress[] =
-    "Address of the network bridge (TCP/IP), as a name or a numeric address. Press Enter to move it to the "
-    "top of the list, which keeps the last 8 addresses.";
+    "Address of the network bridge (TCP/IP), as a name or a numeric address. Press Enter to move it to "
+    "the top of the list, which keeps the last 8 addresses.";
 const char t_baud[] =
     "RS-232 bit rate of this PC's port: 9600 to 115200 bit/s. It must match the unit's rate for TRY to "
     "succeed.";
 const char t_tcp_port[] = "TCP port number of the network bridge (1..65535, 50000 by default).";
 const char t_try[] =
-    "Tries to pair with the unit using the current settings: opens the port or the TCP connection, searches "
-    "for the unit and asks for its version. If the unit's firmware version differs from this program's, you "
-    "are asked whether to go on. On success the unit's name appears and CONFIRM can be pressed; every step "
-    "is "
-    "reported in the log window. Enter on this button does the same.";
+    "Tries to pair with the unit using the current settings: opens the port or the TCP connection, "
+    "searches for the unit and asks for its version. If the unit's firmware version differs from this "
+    "program's, you are asked whether to go on. On success the unit's name appears and CONFIRM can be "
+    "pressed; every step is reported in the log window. Enter on this button does the same.";
 const char t_accept[] =
-    "Confirms the connection: reads the unit's parameter limits, its parameter set (you are asked whether "
-    "to load the unit's RAM parameters into the panels) and its linearisation info. RUN, VIDEO, SEND and GET "
-    "become usable. An error ends the procedure and is reported in the status line and the log.";
+    "Confirms the connection: reads the unit's parameter limits, its parameter set (you are asked "
+    "whether to load the unit's RAM parameters into the panels) and its linearisation info. RUN, VIDEO, "
+    "SEND and GET become usable. An error ends the procedure and is reported in the status line and the "
+    "log.";
 const char t_change_baud[] =
-    "Changes the RS-232 bit rate of the unit to the rate selected above and then pairs again at that rate, "
-    "so that this PC and the unit go on together. The status line shows the new setting, for example "
-    "\"Connection reset: b:115200, d:8, s:1, p:None\".";
+    "Changes the RS-232 bit rate of the unit to the rate selected above and then pairs again at that "
+    "rate, so that this PC and the unit go on together. The status line shows the new setting, for "
+    "example \"Connection reset: b:115200, d:8, s:1, p:None\".";
 const char t_panel_id[] =
-    "Description or label of the current connection (up to 63 characters); it is kept with the connection "
-    "data and written into record files.";
+    "Description or label of the current connection (up to 63 characters); it is kept with the "
+    "connection data and written into record files.";
 const char t_password[] = "Password that unlocks the extended (HIDDEN SETTINGS) panels.";
 const char t_log[] =
     "Log window: every step and result of opening the link, pairing and confirming. <LEFT DOUBLE CLICK> "
     "clears it.";
 
 // Numerics panel
-const char t_raw_a[] = "The <RAW A> data displays the unnormalized digital representation of the analouge "
-                       "sensor connected to the "
-                       "input socket marked CHAN A, on the scale 0 to 4095. A raw value stuck at 4095 means "
-                       "the sensor saturates "
-                       "(lower the laser power).";
-const char t_raw_b[] = "The <RAW B> data displays the unnormalized digital representation of the analouge "
-                       "sensor connected to the "
-                       "input socket marked CHAN B, on the scale 0 to 4095.";
-const char t_max_a[] = "The <MAX A> data displays the maximum unnormalized digital representation of channel "
-                       "A: the peak of RAW A "
-                       "that the normalisation uses; it decays step by step as the demonstration shows.";
-const char t_max_b[] = "The <MAX B> data displays the maximum unnormalized digital representation of channel "
-                       "B: the peak of RAW B "
-                       "that the normalisation uses.";
+const char t_raw_a[] =
+    "The <RAW A> data displays the unnormalized digital representation of the analouge sensor connected "
+    "to the input socket marked CHAN A, on the scale 0 to 4095. A raw value stuck at 4095 means the "
+    "sensor saturates (lower the laser power).";
+const char t_raw_b[] =
+    "The <RAW B> data displays the unnormalized digital representation of the analouge sensor connected "
+    "to the input socket marked CHAN B, on the scale 0 to 4095.";
+const char t_max_a[] =
+    "The <MAX A> data displays the maximum unnormalized digital representation of channel A: the peak of "
+    "RAW A that the normalisation uses; it decays step by step as the demonstration shows.";
+const char t_max_b[] =
+    "The <MAX B> data displays the maximum unnormalized digital representation of channel B: the peak of "
+    "RAW B that the normalisation uses.";
 const char t_val_a[] =
-    "The <VAL A> data displays the normalized digital representation of channel A: RAW A scaled by 4095 / "
-    "MAX A, 0 to 4095.";
+    "The <VAL A> data displays the normalized digital representation of channel A: RAW A scaled by 4095 "
+    "/ MAX A, 0 to 4095.";
 const char t_val_b[] =
-    "The <VAL B> data displays the normalized digital representation of channel B: RAW B scaled by 4095 / "
-    "MAX B, 0 to 4095.";
+    "The <VAL B> data displays the normalized digital representation of channel B: RAW B scaled by 4095 "
+    "/ MAX B, 0 to 4095.";
 const char t_min_val_a[] =
-    "The <MIN VAL A> data displays the minimal value of the <VAL A> data. It restarts from the current value "
-    "with a reset.";
+    "The <MIN VAL A> data displays the minimal value of the <VAL A> data. It restarts from the current "
+    "value with a reset.";
 const char t_min_val_b[] =
-    "The <MIN VAL B> data displays the minimal value of the <VAL B> data. It restarts from the current value "
-    "with a reset.";
+    "The <MIN VAL B> data displays the minimal value of the <VAL B> data. It restarts from the current "
+    "value with a reset.";
 const char t_max_val_a[] =
-    "The <MAX VAL A> data displays the maximal value of the <VAL A> data. It restarts from the current value "
-    "with a reset.";
+    "The <MAX VAL A> data displays the maximal value of the <VAL A> data. It restarts from the current "
+    "value with a reset.";
 const char t_max_val_b[] =
-    "The <MAX VAL B> data displays the maximal value of the <VAL B> data. It restarts from the current value "
-    "with a reset.";
-const char t_cntr_a[] = "The <CNTR A> data displays the number of specified events counted by the KORVEX-MX4 "
-                        "since the last reset "
-                        "event. Which events count is set by the counter condition of channel A.";
-const char t_cntr_b[] = "The <CNTR B> data displays the number of specified events counted by the KORVEX-MX4 "
-                        "since the last reset "
-                        "event. Which events count is set by the counter condition of channel B.";
+    "The <MAX VAL B> data displays the maximal value of the <VAL B> data. It restarts from the current "
+    "value with a reset.";
+const char t_cntr_a[] =
+    "The <CNTR A> data displays the number of specified events counted by the KORVEX-MX4 since the last "
+    "reset event. Which events count is set by the counter condition of channel A.";
+const char t_cntr_b[] =
+    "The <CNTR B> data displays the number of specified events counted by the KORVEX-MX4 since the last "
+    "reset event. Which events count is set by the counter condition of channel B.";
 const char t_result_a[] =
     "The <RESULT A> data is the result of the application of the operation/selection specified with the "
     "<EVALMODE A> parameter. It is averaged as set on the channel panel and is the value TEACH takes.";
@@ -497,17 +497,17 @@ const char t_derivated[] =
     "The derivation value of the channel (shown while the derivation value is in use).";
 const char t_smoothed[] = "The smoothed value of the channel as the unit reports it.";
 const char t_status[] =
-    "Status line: what the program is doing, the result of the last exchange with the unit and, in RUN mode, "
-    "the frame rate.";
+    "Status line: what the program is doing, the result of the last exchange with the unit and, in RUN "
+    "mode, the frame rate.";
 const char t_trace_select[] =
-    "Chooses which values the stripchart draws (raw, normalised, minimum and maximum, counter, result, per "
-    "channel) and the stripchart's vertical and horizontal zoom.";
+    "Chooses which values the stripchart draws (raw, normalised, minimum and maximum, counter, result, "
+    "per channel) and the stripchart's vertical and horizontal zoom.";
 const char t_stripchart[] =
     "Stripchart of the values chosen with the check boxes, newest on the right, in RUN mode.";
 const char t_osci_screen[] =
     "Analog data screen of the channel: the oscillograph recording in VIDEO mode, or the checked "
-    "linearisation table. <CTRL> + <LEFT CLICK> zooms in, <CTRL> + <RIGHT CLICK> zooms out, <CTRL> + <SHIFT> "
-    "+ drag moves the view, <LEFT DOUBLE CLICK> restores it.";
+    "linearisation table. <CTRL> + <LEFT CLICK> zooms in, <CTRL> + <RIGHT CLICK> zooms out, <CTRL> + "
+    "<SHIFT> + drag moves the view, <LEFT DOUBLE CLICK> restores it.";
 const char t_acvideo[] =
     "Opens the oscillograph window: both channels' recordings fetched in VIDEO mode on one graph, with "
     "the digital inputs, a movable window and measuring cursors.";
@@ -523,8 +523,8 @@ const char t_qdx_tol[] = "Tolerance (digits) around the reference; outside it th
 const char t_qdx_power[] = "Laser power of the sensor.";
 const char t_qdx_selection[] = "Application selection (0..7).";
 const char t_lock[] =
-    "Locks the settings panels with the password typed into the two fields (both the same). The password is "
-    "not stored and is lost when the program ends.";
+    "Locks the settings panels with the password typed into the two fields (both the same). The password "
+    "is not stored and is lost when the program ends.";
 const char t_unlock[] = "Unlocks the settings panels with the password given when locking.";
 const char t_report[] =
     "Opens the statistics report with the histogram of the recorded values; it can be printed.";
