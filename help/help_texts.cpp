@@ -359,7 +359,7 @@ const char t_anaout_source[] =
 const char t_anaout_transfer[] =
     "Transfer function of the analog output: NO SCALE (output = source), ZOOM TOLERANCE (the tolerance "
     "band fills the output range), or the reference at 5 V with gain 1, 2 or 4, straight or inverted. "
-    "Press TRANSFER to see the characteristic or to enter it by two end points.";
+    "Press SHOW CHARACTERISTIC to see the curve or to enter it by two end points.";
 const char t_anaout_graph[] =
     "The analog output transfer characteristic: output voltage over the source value 0..4095.";
 const char t_manu_scale[] =
@@ -367,8 +367,10 @@ const char t_manu_scale[] =
     "V). The curve through both end points becomes the transfer function.";
 const char t_xfer_window[] = "Opens or closes the window with the analog output transfer characteristic.";
 const char t_sample_freq[] =
-    "Averaged sampling frequency of the unit in kHz, computed from the scan interval.";
-const char t_ad_time[] = "Duration of the unit's A/D routine in microseconds.";
+    "Current sampling frequency of the unit in kHz, as the unit measures it; refreshed in RUN mode.";
+const char t_ad_time[] =
+    "Duration of the unit's A/D routine in microseconds, as the unit measures it; refreshed in RUN mode. "
+    "The scan interval cannot usefully be shorter.";
 
 // Hidden settings
 const char t_dirt_level[] =
@@ -523,11 +525,14 @@ const char t_qdx_tol[] = "Tolerance (digits) around the reference; outside it th
 const char t_qdx_power[] = "Laser power of the sensor.";
 const char t_qdx_selection[] = "Application selection (0..7).";
 const char t_lock[] =
-    "Locks the settings panels with the password typed into the two fields (both the same). The password "
-    "is not stored and is lost when the program ends.";
+    "Locks the settings panels with the password typed into the two fields (the same text twice, at most "
+    "10 characters); a \"SOFTWARE LOCKED\" panel stays in front until it is entered again. The password is "
+    "not stored and is lost when the program ends.";
 const char t_unlock[] = "Unlocks the settings panels with the password given when locking.";
 const char t_report[] =
-    "Opens the statistics report with the histogram of the recorded values; it can be printed.";
+    "Reads the histogram of evaluated results that the unit keeps and opens the statistics report: the "
+    "histogram, mean, standard deviation and the counts inside and outside the tolerance windows, with the "
+    "scale, the unit's version and the date. The report can be printed in colour or grey.";
 const char t_scaled[] = "Shows the values scaled to the selected sensor's measuring range instead of digits.";
 const char t_scale[] = "Measuring range (mm) used for scaling with MANUAL SET.";
 const char t_percentage[] = "Percentage used by the report's windows.";
