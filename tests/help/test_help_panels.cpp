@@ -187,6 +187,20 @@ TEST_F(HelpTest, CounterDisplayShowsTheCounterDemonstration) {
         ui_strip_get_points(graph3, GRAPH3_LOWER_CHART, 2, pts, 8, &n);
         return n >= 3;
     }));
+    // A right click elsewhere while the demonstration runs replaces it.
+    ui_simulate_event(graph1, GRAPH1_RAW_A, UI_EVENT_RIGHT_CLICK, 5, 5);
+    EXPECT_EQ(ui_panel_visible(graph2), 1);
+    EXPECT_EQ(ui_panel_visible(graph3), 0);
+    EXPECT_TRUE(begins(text_of(graph2, GRAPH2_CONTROL_TEXT), "The <RAW A> data displays"));
+    EXPECT_EQ(label_of(graph3, GRAPH3_VALUE_1), "RAW");
+    EXPECT_EQ(visible(graph3, GRAPH3_VALUE_4), 1);
+    EXPECT_EQ(visible(graph3, GRAPH3_VALUE_5), 0);
+    double pts[8];
+    int n = -1;
+    ui_strip_get_points(graph3, GRAPH3_LOWER_CHART, 1, pts, 8, &n);
+    EXPECT_EQ(n, 0) << "the RAW/NORM demonstration has no lower chart";
+
+    ui_simulate_event(graph2, GRAPH2_TO_DEMO, UI_EVENT_COMMIT, 0, 0);
     ui_simulate_event(graph3, GRAPH3_TO_TEXT, UI_EVENT_COMMIT, 0, 0);
     EXPECT_EQ(ui_panel_visible(graph2), 1);
     EXPECT_EQ(ui_panel_visible(graph3), 0);
