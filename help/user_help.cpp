@@ -19,7 +19,7 @@ help_screen active_helpscr;
 int help_status = 0;
 // 12.5 steps a second: the fast sines (8 and 16 ticks) still show as
 // smooth curves, and the repaints of the two charts, which are nearly all
-// of a step's cost, stay near 1 % of one core (bench_help).
+// of a step's cost, stay well under 2 % of one core (bench_help).
 const double help_demo_interval_s = 0.08;
 
 namespace {
@@ -92,6 +92,9 @@ void init_helpscr(const help_screen *r) {
     ui_set_label(graph3, GRAPH3_LOWER_CHART, r->lower_label);
     ui_strip_clear(graph3, GRAPH3_UPPER_CHART);
     ui_strip_clear(graph3, GRAPH3_LOWER_CHART);
+    // A new demonstration runs even if the last one was paused.
+    ui_strip_set_paused(graph3, GRAPH3_UPPER_CHART, 0);
+    ui_set_label(graph3, GRAPH3_RUN_PAUSE, "RUN");
     for (int i = 0; i < HELP_TRACES; i++)
         ui_set_visible(graph3, GRAPH3_VALUE_1 + i, 0);
 
