@@ -4,7 +4,8 @@
  * demonstration, and the tooltip table. The texts themselves live in one
  * file, help/help_texts.cpp; this header only describes the tables and
  * the look-ups over them. No user interface: panels are named by the
- * help_panel numbers below, which the help panels map to their handles.
+ * help_panel numbers below, which the help panels map to their handles;
+ * controls by their numbers in the resource file (app/userif.h).
  */
 #ifndef KORVEX_HELP_HELP_TABLE_H
 #define KORVEX_HELP_HELP_TABLE_H
