@@ -393,9 +393,7 @@ static QWidget *create_widget(control *c, QWidget *parent, section_reader &r) {
     case UI_KIND_TEXTBOX: {
         auto *t = new QPlainTextEdit(parent);
         t->setReadOnly(c->indicator);
-        // Logs keep their lines; prose (the help texts) wraps at the box's width.
-        t->setLineWrapMode(r.boolean("WordWrap", false) ? QPlainTextEdit::WidgetWidth
-                                                        : QPlainTextEdit::NoWrap);
+        t->setLineWrapMode(QPlainTextEdit::NoWrap);
         QObject::connect(t, &QPlainTextEdit::textChanged, [c, t] {
             c->lines.clear();
             for (const QString &l : t->toPlainText().split(QLatin1Char('\n')))
