@@ -85,6 +85,8 @@ bool is_f1(int event, int data1) {
 
 void init_helpscr(const help_screen *r) {
     if (!r) return;
+    ui_textbox_set_wrap(graph2, GRAPH2_PANEL_TEXT, 1); // help prose reads without sideways scrolling
+    ui_textbox_set_wrap(graph2, GRAPH2_CONTROL_TEXT, 1);
     ui_set_text(graph2, GRAPH2_PANEL_TEXT, r->panel_text);
     ui_set_text(graph2, GRAPH2_CONTROL_TEXT, r->control_text);
 

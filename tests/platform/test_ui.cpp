@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -313,6 +314,17 @@ TEST_F(Ui, EventHookSeesInputFirstAndMayConsumeIt) {
     QTest::mouseClick(widget(p, 3), Qt::RightButton);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].event, UI_EVENT_RIGHT_CLICK);
+}
+
+TEST_F(Ui, TextBoxWrapsLongLinesOnRequest) {
+    auto *t = qobject_cast<QPlainTextEdit *>(widget(p, 11));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->lineWrapMode(), QPlainTextEdit::NoWrap); // logs keep their lines
+    EXPECT_EQ(ui_textbox_set_wrap(p, 11, 1), UI_OK);
+    EXPECT_EQ(t->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(ui_textbox_set_wrap(p, 11, 0), UI_OK);
+    EXPECT_EQ(t->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(ui_textbox_set_wrap(p, 3, 1), UI_ERR_KIND);
 }
 
 TEST_F(Ui, SimulatedEventsFollowTheSameRules) {
