@@ -5,7 +5,8 @@
  *      processed), against switching the settings panel with the panel
  *      selector, measured the same way in the same round;
  *   2. the processor time of a running demonstration as a share of one
- *      core, against the same wait with the help closed.
+ *      core, shown and behind the help text, against the same wait with
+ *      the help closed.
  * Each figure is given as min/median/max over the rounds. Prints the
  * figures; asserts nothing.
  *
@@ -106,10 +107,13 @@ int main(int argc, char **argv) {
     printf("ratio help / panel:      %.2f / %.2f / %.2f; one 60 Hz refresh is 16.7 ms\n", q.min, q.med,
            q.max);
 
-    std::vector<double> demo, idle;
+    std::vector<double> demo, idle, behind;
     for (int r = 0; r < rounds; r++) {
         close_context_help();
         idle.push_back(100.0 * cpu_share_waiting(seconds));
+        // The demonstration runs while the user reads the help text.
+        ui_simulate_event(graph1, GRAPH1_RAW_A, UI_EVENT_RIGHT_CLICK, 5, 5);
+        behind.push_back(100.0 * cpu_share_waiting(seconds));
         ui_simulate_event(graph1, GRAPH1_RAW_A, UI_EVENT_RIGHT_CLICK, 5, 5);
         ui_simulate_event(graph2, GRAPH2_TO_DEMO, UI_EVENT_COMMIT, 0, 0);
         int ticks = tick_cntr;
@@ -120,9 +124,11 @@ int main(int argc, char **argv) {
                    help_demo_interval_s);
     }
     close_context_help();
-    spread d = spread_of(demo), i = spread_of(idle);
+    spread d = spread_of(demo), i = spread_of(idle), b = spread_of(behind);
     printf("running demonstration:   %.2f / %.2f / %.2f %% of one core (min/median/max of %d rounds)\n",
            d.min, d.med, d.max, rounds);
+    printf("help text shown, demonstration behind it: %.2f / %.2f / %.2f %% of one core\n", b.min, b.med,
+           b.max);
     printf("help closed, same wait:  %.2f / %.2f / %.2f %% of one core\n", i.min, i.med, i.max);
     printf("demonstration's own cost: %.2f %% of one core (difference of the medians)\n", d.med - i.med);
 

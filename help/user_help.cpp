@@ -73,6 +73,46 @@ void append_points(int chart, const int *values, int count) {
     ui_strip_append(graph3, chart, points, n);
 }
 
+// Points of a demonstration chart computed while the demonstration panel is
+// hidden behind the help text: they are kept here instead of being drawn
+// (a hidden chart's repaints would cost as much as a visible one's) and go
+// to the chart in one piece when it is shown, so it opens full.
+const int screen_points = 128; // points one screen of a demonstration chart shows
+struct pending_points {
+    double values[screen_points * HELP_TRACES]; // interleaved by point, oldest first
+    int points;                                 // points held, 0..screen_points
+    int traces;                                 // values per point, 0..8
+};
+pending_points pending_upper, pending_lower;
+
+void pending_reset(pending_points &p, int count) {
+    p.points = 0;
+    p.traces = count < 0 ? 0 : (count > HELP_TRACES ? HELP_TRACES : count);
+}
+
+void pending_keep(pending_points &p, const int *values) {
+    if (p.traces < 1) return;
+    if (p.points == screen_points) {
+        std::memmove(p.values, p.values + p.traces,
+                     sizeof(double) * (size_t)((screen_points - 1) * p.traces));
+        p.points--;
+    }
+    for (int i = 0; i < p.traces; i++)
+        p.values[p.points * p.traces + i] = values[i];
+    p.points++;
+}
+
+void pending_draw(int chart, pending_points &p) {
+    if (p.points > 0 && p.traces > 0) ui_strip_append(graph3, chart, p.values, p.points * p.traces);
+    p.points = 0;
+}
+
+void show_values(void) {
+    int shown = active_helpscr.upper_count > HELP_TRACES ? HELP_TRACES : active_helpscr.upper_count;
+    for (int i = 0; i < shown; i++)
+        ui_set_int(graph3, GRAPH3_VALUE_1 + i, active_helpscr.upper_values[i]);
+}
+
 void stop_demonstration(void) {
     ui_set_timer_enabled(graph3, GRAPH3_TIMER, 0);
 }
@@ -114,6 +154,8 @@ void init_helpscr(const help_screen *r) {
     setup_chart(GRAPH3_LOWER_CHART, r->lower_count, r->lower_colour, r->lower_plot_style,
                 r->lower_line_style);
 
+    pending_reset(pending_upper, r->upper_count);
+    pending_reset(pending_lower, r->lower_count);
     ui_set_timer_interval(graph3, GRAPH3_TIMER, help_demo_interval_s);
     ui_set_timer_enabled(graph3, GRAPH3_TIMER, 1);
 }
@@ -227,13 +269,20 @@ int help_event_hook(int panel, int control, int event, int data1, int) {
 
 int CC_ANI_TIMER(int, int, int event, int, int) {
     if (event != UI_EVENT_TIMER_TICK) return 0;
+    bool drawn = ui_panel_visible(graph3) == 1;
     int t = help_advance_tick();
     help_step_upper(&active_helpscr, t);
-    append_points(GRAPH3_UPPER_CHART, active_helpscr.upper_values, active_helpscr.upper_count);
-    for (int i = 0; i < HELP_TRACES; i++)
-        ui_set_int(graph3, GRAPH3_VALUE_1 + i, active_helpscr.upper_values[i]);
+    if (drawn) {
+        append_points(GRAPH3_UPPER_CHART, active_helpscr.upper_values, active_helpscr.upper_count);
+        show_values();
+    } else {
+        pending_keep(pending_upper, active_helpscr.upper_values);
+    }
     help_step_lower(&active_helpscr, t);
-    append_points(GRAPH3_LOWER_CHART, active_helpscr.lower_values, active_helpscr.lower_count);
+    if (drawn)
+        append_points(GRAPH3_LOWER_CHART, active_helpscr.lower_values, active_helpscr.lower_count);
+    else
+        pending_keep(pending_lower, active_helpscr.lower_values);
     return 0;
 }
 
@@ -242,10 +291,14 @@ int CC_CMDB_HELP_SWICH(int panel, int control, int event, int data1, int) {
         return help_event_hook(panel, control, event, data1, 0);
     if (event != UI_EVENT_COMMIT) return 0;
     hide_help_panels();
-    if (panel == graph2)
+    if (panel == graph2) {
+        pending_draw(GRAPH3_UPPER_CHART, pending_upper);
+        pending_draw(GRAPH3_LOWER_CHART, pending_lower);
+        show_values();
         show_and_focus(graph3, GRAPH3_TO_TEXT);
-    else
+    } else {
         show_and_focus(graph2, GRAPH2_TO_DEMO);
+    }
     return 0;
 }
 

@@ -206,6 +206,25 @@ TEST_F(HelpTest, CounterDisplayShowsTheCounterDemonstration) {
     EXPECT_EQ(ui_panel_visible(graph3), 0);
 }
 
+TEST_F(HelpTest, DemonstrationComputedBehindTheTextOpensWithItsHistory) {
+    ui_simulate_event(graph1, GRAPH1_MIN_VAL_A, UI_EVENT_RIGHT_CLICK, 5, 5);
+    int start = tick_cntr;
+    ASSERT_TRUE(wait_until([&] { return (tick_cntr - start + HELP_TICKS) % HELP_TICKS >= 4; }));
+    double pts[256];
+    int n = -1;
+    ui_strip_get_points(graph3, GRAPH3_UPPER_CHART, 1, pts, 256, &n);
+    EXPECT_EQ(n, 0) << "nothing is drawn while the demonstration is hidden";
+
+    ui_simulate_event(graph2, GRAPH2_TO_DEMO, UI_EVENT_COMMIT, 0, 0);
+    ui_strip_get_points(graph3, GRAPH3_UPPER_CHART, 1, pts, 256, &n);
+    EXPECT_GE(n, 4) << "the points computed meanwhile are drawn at once";
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(pts[n - 1], active_helpscr.upper_values[0]);
+    EXPECT_EQ(value(graph3, GRAPH3_VALUE_1), active_helpscr.upper_values[0]);
+    ui_strip_get_points(graph3, GRAPH3_LOWER_CHART, 1, pts, 256, &n);
+    EXPECT_GE(n, 4);
+}
+
 TEST_F(HelpTest, ClosingFromTheDemonstrationStopsItsTimerAndReopeningRestartsIt) {
     ui_simulate_event(graph1, GRAPH1_RAW_A, UI_EVENT_RIGHT_CLICK, 5, 5);
     ui_simulate_event(graph2, GRAPH2_TO_DEMO_2, UI_EVENT_COMMIT, 0, 0);
