@@ -180,7 +180,8 @@ const char t_memory[] =
 const char t_help_button[] =
     "HELP switches the tooltips on and off: while it is pressed (grey), resting the mouse on a control "
     "shows a short note on it. <RIGHT CLICK> on any control always gives this fuller help, with or "
-    "without tooltips; F1 gives the help of the control that has the keyboard focus.";
+    "without tooltips; F1 gives the help of the control that has the keyboard focus. CLOSE, Esc or a "
+    "<RIGHT CLICK> on the help brings the numerics back.";
 const char t_view_switch[] =
     "Switches the panel selector between the full panel set (channels, teach tables, oscillograph, "
     "general settings, linearisation) and the reduced application panels (QDX PARAMETER and QDX "

@@ -256,8 +256,13 @@ int help_right_click(int panel, int control) {
 
 int help_event_hook(int panel, int control, int event, int data1, int) {
     bool right_click = event == UI_EVENT_RIGHT_CLICK;
+    bool on_help = panel > 0 && (panel == graph2 || panel == graph3);
+    if (on_help && event == UI_EVENT_KEYPRESS && data1 == UI_KEY_ESC) {
+        close_context_help(); // the desktop's way out of a help window
+        return 1;
+    }
     if (!right_click && !is_f1(event, data1)) return 0;
-    if (panel == graph2 || panel == graph3) {
+    if (on_help) {
         // Anywhere on the help panels a right click closes the help.
         if (right_click) close_context_help();
         return 1;

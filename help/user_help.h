@@ -45,7 +45,8 @@ int help_panel_of(int panel);
  * a panel shows none), 0 when the tables know nothing of it. */
 int help_right_click(int panel, int control);
 
-/* The platform event hook: right clicks and F1 key presses become help. */
+/* The platform event hook: right clicks and F1 key presses become help; on
+ * the help panels a right click or Esc closes the help. */
 int help_event_hook(int panel, int control, int event, int data1, int data2);
 
 /* Registers the help callbacks and installs the event hook. */

@@ -266,6 +266,11 @@ TEST_F(HelpTest, F1OnTheFocusedControlShowsItsHelp) {
     close_context_help();
     ui_simulate_event(tab3, CHAN_TRIGGER, UI_EVENT_RIGHT_CLICK, 5, 5);
     EXPECT_EQ(text_of(graph2, GRAPH2_CONTROL_TEXT), f1_text);
+
+    // Esc on the help panel (its close button has the focus) closes it.
+    ASSERT_EQ(ui_post_key(UI_KEY_ESC), UI_OK);
+    ASSERT_TRUE(wait_until([] { return !help_shown(); }));
+    EXPECT_EQ(ui_panel_visible(graph1), 1);
 }
 
 TEST_F(HelpTest, HelpButtonPressedTwiceLeavesNoTooltip) {
