@@ -13,6 +13,7 @@
 #include "display/graph_ctrl.h"
 #include "display/report.h"
 #include "display/gui_update.h"
+#include "help/user_help.h"
 #include "link/exchange.h"
 #include "link/result_codes.h"
 #include "link/serial_com.h"
@@ -543,6 +544,7 @@ void register_callbacks(void) {
     register_tab9_callbacks();
     register_recorder_callbacks();
     register_osci_callbacks();
+    register_help_callbacks();
 }
 
 int scope_start(void) {

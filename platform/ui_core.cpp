@@ -114,7 +114,8 @@ QColor rgb_color(int rgb) {
 
 // ---- dispatch ----
 
-static int depth = 0;      // callbacks running
+static int depth = 0; // callbacks running
+static ui_event_hook event_hook = nullptr;
 static int processing = 0; // program-driven event processing under way
 
 void processing_enter() {
@@ -139,6 +140,14 @@ int dispatch(panel *p, control *c, int event, int data1, int data2) {
         poll_queue().push_back({UI_EVENT_COMMIT, panel_handle, number});
     }
     ui_callback cb = c ? c->cb : p->cb;
+    if (event_hook) {
+        depth++;
+        int consumed = event_hook(panel_handle, number, event, data1, data2);
+        depth--;
+        if (consumed) return 1;
+        // The hook may have discarded the panel or control.
+        if (!find_panel(panel_handle) || (c && !find_control(panel_handle, number))) return 0;
+    }
     if (!cb) return 0;
     depth++;
     int r = cb(panel_handle, number, event, data1, data2);
@@ -168,6 +177,8 @@ static int key_code(QKeyEvent *e) {
         return UI_KEY_ESC;
     case Qt::Key_Tab:
         return UI_KEY_TAB;
+    case Qt::Key_F1:
+        return UI_KEY_F1;
     default:
         break;
     }
@@ -515,6 +526,10 @@ void ui_flush_displays(void) {
 
 long ui_repaint_count(void) {
     return repaint_count();
+}
+
+void ui_set_event_hook(ui_event_hook hook) {
+    event_hook = hook;
 }
 
 int ui_register_callback(const char *name, ui_callback fn) {

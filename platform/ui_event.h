@@ -40,7 +40,7 @@ enum {
 
 /* Key codes carried in data1 of UI_EVENT_KEYPRESS (printable keys carry their
  * character code). */
-enum { UI_KEY_ENTER = 0x0D00, UI_KEY_ESC = 0x1B00, UI_KEY_TAB = 0x0900 };
+enum { UI_KEY_ENTER = 0x0D00, UI_KEY_ESC = 0x1B00, UI_KEY_TAB = 0x0900, UI_KEY_F1 = 0x7000 };
 
 /* Control or panel callback. For a panel's own callback control is 0.
  * Returns 1 when the event was consumed (a swallowed right click shows no
@@ -54,6 +54,14 @@ typedef int (*ui_callback)(int panel, int control, int event, int data1, int dat
 int ui_register_callback(const char *name, ui_callback fn);
 /* The function registered under name, or null. */
 ui_callback ui_find_callback(const char *name);
+
+/* An event hook sees every event that is dispatched to a control or panel
+ * (with or without a callback) just before its callback. Returning 1
+ * consumes the event: the callback is not called and the dispatch reports
+ * 1. The program installs one to answer right clicks and F1 with context
+ * help in one place. Null removes the hook. */
+typedef int (*ui_event_hook)(int panel, int control, int event, int data1, int data2);
+void ui_set_event_hook(ui_event_hook hook);
 
 /* Creates the application object (offscreen when QT_QPA_PLATFORM says so).
  * Safe to call more than once. 0 on success, negative on failure. */

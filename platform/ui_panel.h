@@ -126,6 +126,9 @@ int ui_textbox_visible_lines(int panel, int control, int *count);
 int ui_textbox_set_first_visible(int panel, int control, int line);
 int ui_textbox_get_first_visible(int panel, int control, int *line);
 int ui_textbox_clear(int panel, int control);
+/* Long lines wrap at the box's width (prose) or stay one line each with a
+ * horizontal scroll bar (logs; the default). */
+int ui_textbox_set_wrap(int panel, int control, int wrap);
 
 /* ---- tables (rows and columns counted from 1) ---- */
 

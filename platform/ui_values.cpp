@@ -666,6 +666,15 @@ int ui_textbox_clear(int panel, int number) {
     return UI_OK;
 }
 
+int ui_textbox_set_wrap(int panel, int number, int wrap) {
+    int err;
+    control *c = textbox(panel, number, &err);
+    if (!c) return err;
+    if (auto *t = qobject_cast<QPlainTextEdit *>(c->body.data()))
+        t->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    return UI_OK;
+}
+
 // ---- tables ----
 
 static table_cell *cell_of(int panel, int number, int row, int column, int *err, control **out) {

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -267,6 +268,63 @@ TEST_F(Ui, PostedUserEventIsPolledAndStaleEventsDoNotLeak) {
     QTest::mouseClick(widget(p, 2), Qt::LeftButton);
     ASSERT_EQ(polled.size(), 2u);
     EXPECT_EQ(polled[1].event, 0);
+}
+
+// The program answers right clicks and F1 with help in one place: a hook
+// that sees real mouse and key input before any callback and may consume it.
+std::vector<seen_event> hooked;
+int help_like_hook(int panel, int control, int event, int data1, int) {
+    hooked.push_back({panel, control, event, data1});
+    return event == UI_EVENT_RIGHT_CLICK || (event == UI_EVENT_KEYPRESS && data1 == UI_KEY_F1);
+}
+
+TEST_F(Ui, EventHookSeesInputFirstAndMayConsumeIt) {
+    hooked.clear();
+    ui_set_event_hook(help_like_hook);
+    QTest::mouseClick(widget(p, 3), Qt::RightButton);
+    QTest::keyClick(widget(p, 3), Qt::Key_F1);
+    ASSERT_EQ(hooked.size(), 2u);
+    EXPECT_EQ(hooked[0].control, 3);
+    EXPECT_EQ(hooked[0].event, UI_EVENT_RIGHT_CLICK);
+    EXPECT_EQ(hooked[1].event, UI_EVENT_KEYPRESS);
+    EXPECT_EQ(hooked[1].data1, UI_KEY_F1);
+    EXPECT_TRUE(seen.empty()) << "consumed events must not reach the callback";
+
+    // A dimmed control's right click still reaches the hook (help on why a
+    // button is dimmed is what the user wants then).
+    hooked.clear();
+    ui_set_dimmed(p, 3, 1);
+    ui_flush_displays();
+    QTest::mouseClick(widget(p, 3), Qt::RightButton);
+    ui_set_dimmed(p, 3, 0);
+    ASSERT_EQ(hooked.size(), 1u);
+    EXPECT_EQ(hooked[0].control, 3);
+
+    // Events the hook lets pass reach the callback as before.
+    EXPECT_EQ(ui_simulate_event(p, 3, UI_EVENT_LEFT_CLICK, 0, 0), 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].event, UI_EVENT_LEFT_CLICK);
+    // A control without a callback still reaches the hook.
+    hooked.clear();
+    EXPECT_EQ(ui_simulate_event(p, 17, UI_EVENT_RIGHT_CLICK, 0, 0), 1);
+    EXPECT_EQ(hooked.size(), 1u);
+
+    ui_set_event_hook(nullptr);
+    seen.clear();
+    QTest::mouseClick(widget(p, 3), Qt::RightButton);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].event, UI_EVENT_RIGHT_CLICK);
+}
+
+TEST_F(Ui, TextBoxWrapsLongLinesOnRequest) {
+    auto *t = qobject_cast<QPlainTextEdit *>(widget(p, 11));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->lineWrapMode(), QPlainTextEdit::NoWrap); // logs keep their lines
+    EXPECT_EQ(ui_textbox_set_wrap(p, 11, 1), UI_OK);
+    EXPECT_EQ(t->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(ui_textbox_set_wrap(p, 11, 0), UI_OK);
+    EXPECT_EQ(t->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(ui_textbox_set_wrap(p, 3, 1), UI_ERR_KIND);
 }
 
 TEST_F(Ui, SimulatedEventsFollowTheSameRules) {
