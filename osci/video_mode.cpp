@@ -15,6 +15,7 @@
 #include "osci/osci1_ctrl.h"
 #include "osci/tab6_ctrl.h"
 #include "params/para_exchange.h"
+#include "params/tab2_ctrl.h"
 #include "platform/sys.h"
 #include "platform/ui.h"
 #include "recorder/tab5_ctrl.h"
@@ -60,15 +61,6 @@ void buttons_idle(void) {
         ui_set_color(mpanel, b, light_grey);
         ui_set_dimmed(mpanel, b, dim);
     }
-}
-
-/* A direct order between two polls, with its status text. */
-void direct_order(const char *text, int order, int argument) {
-    std::snprintf(str_data, sizeof str_data, "%s", text);
-    show_status_line(str_data);
-    int r = exchange_frame(&connect, order, argument, nullptr, 0, nullptr, 0, nullptr);
-    switch_status(r, str_data, sizeof str_data);
-    show_status_line(str_data);
 }
 
 /* Fetches and draws channel ch's recording. Returns the result of the
