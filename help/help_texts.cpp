@@ -295,11 +295,11 @@ const char t_rec_time_text[] =
 
 // Oscillograph settings
 const char t_osci_master_a[] =
-    "A = master: copies channel A's oscillograph settings (skip count, pretrigger, condition, mode) to "
-    "channel B.";
+    "A = master: copies channel A's oscillograph settings (skip count, pretrigger, record condition) to "
+    "channel B. The mode rings stay as they are.";
 const char t_osci_master_b[] =
-    "B = master: copies channel B's oscillograph settings (skip count, pretrigger, condition, mode) to "
-    "channel A.";
+    "B = master: copies channel B's oscillograph settings (skip count, pretrigger, record condition) to "
+    "channel A. The mode rings stay as they are.";
 const char t_osci_pretrigger[] =
     "Trigger position within the 1024-sample record (0..1023): the number of samples kept before the "
     "trigger event. The pretrigger cursor of the oscillograph sits at sample 1023 minus this value.";
