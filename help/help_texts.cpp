@@ -532,9 +532,9 @@ const char t_qdx_tol[] = "Tolerance (digits) around the reference; outside it th
 const char t_qdx_power[] = "Laser power of the sensor.";
 const char t_qdx_selection[] = "Application selection (0..7).";
 const char t_lock[] =
-    "Locks the settings panels with the password typed into the two fields (the same text twice, at most "
-    "10 characters); a \"SOFTWARE LOCKED\" panel stays in front until it is entered again. The password is "
-    "not stored and is lost when the program ends.";
+    "Locks the settings panels with the password typed into the two fields (the same text twice, 5 to 10 "
+    "characters; a shorter one is refused); a \"SOFTWARE LOCKED\" panel stays in front until it is "
+    "entered again. The password is not stored and is lost when the program ends.";
 const char t_unlock[] = "Unlocks the settings panels with the password given when locking.";
 const char t_report[] =
     "Reads the histogram of evaluated results that the unit keeps and opens the statistics report: the "
