@@ -208,15 +208,6 @@ void progress_reset(void) {
     ui_set_double(graph1, GRAPH1_PROGRESS, progress_rest_34);
 }
 
-// RUN and VIDEO back to rest: grey, and usable while the link is open.
-void acquisition_buttons_idle(void) {
-    int dim = connect.status >= 1 ? 0 : 1;
-    for (int b : {MPANEL_VIDEO, MPANEL_RUN}) {
-        ui_set_color(mpanel, b, light_grey);
-        ui_set_dimmed(mpanel, b, dim);
-    }
-}
-
 struct selector {
     int button;
     int *panel;

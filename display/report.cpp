@@ -208,7 +208,7 @@ int CC_CMDB_REPORT(int panel, int control, int event, int, int) {
         break;
     case POPUP3_SAVE_PNG:
         if (choose_file("histogram.png", "*.png", "Save chart as PNG", path, sizeof path) &&
-            ui_save_graph_png(panel, POPUP3_HISTOGRAM, path) != UI_OK)
+            ui_graph_save_image(panel, POPUP3_HISTOGRAM, path) != UI_OK)
             file_error(path);
         break;
     case POPUP3_REFRESH: {

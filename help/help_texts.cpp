@@ -295,11 +295,11 @@ const char t_rec_time_text[] =
 
 // Oscillograph settings
 const char t_osci_master_a[] =
-    "A = master: copies channel A's oscillograph settings (skip count, pretrigger, condition, mode) to "
-    "channel B.";
+    "A = master: copies channel A's oscillograph settings (skip count, pretrigger, record condition) to "
+    "channel B. The mode rings stay as they are.";
 const char t_osci_master_b[] =
-    "B = master: copies channel B's oscillograph settings (skip count, pretrigger, condition, mode) to "
-    "channel A.";
+    "B = master: copies channel B's oscillograph settings (skip count, pretrigger, record condition) to "
+    "channel A. The mode rings stay as they are.";
 const char t_osci_pretrigger[] =
     "Trigger position within the 1024-sample record (0..1023): the number of samples kept before the "
     "trigger event. The pretrigger cursor of the oscillograph sits at sample 1023 minus this value.";
@@ -532,9 +532,9 @@ const char t_qdx_tol[] = "Tolerance (digits) around the reference; outside it th
 const char t_qdx_power[] = "Laser power of the sensor.";
 const char t_qdx_selection[] = "Application selection (0..7).";
 const char t_lock[] =
-    "Locks the settings panels with the password typed into the two fields (the same text twice, at most "
-    "10 characters); a \"SOFTWARE LOCKED\" panel stays in front until it is entered again. The password is "
-    "not stored and is lost when the program ends.";
+    "Locks the settings panels with the password typed into the two fields (the same text twice, 5 to 10 "
+    "characters; a shorter one is refused); a \"SOFTWARE LOCKED\" panel stays in front until it is "
+    "entered again. The password is not stored and is lost when the program ends.";
 const char t_unlock[] = "Unlocks the settings panels with the password given when locking.";
 const char t_report[] =
     "Reads the histogram of evaluated results that the unit keeps and opens the statistics report: the "

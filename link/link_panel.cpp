@@ -12,6 +12,7 @@
 #include "platform/ui_event.h"
 #include "platform/ui_panel.h"
 
+#include <initializer_list>
 #include <string.h>
 
 static_assert(LINK_EVENT_COMMIT == UI_EVENT_COMMIT && LINK_EVENT_USER == UI_EVENT_USER,
@@ -113,4 +114,13 @@ void connect_update_gui(connect_data *link, int error_flag) {
     ui_set_dimmed(tab1, TAB1_CHANGE_BAUD, dim);
     for (int control : mpanel_needs_link)
         ui_set_dimmed(mpanel, control, dim);
+}
+
+void acquisition_buttons_idle(void) {
+    const int light_grey = 0xE0E0E0;
+    const int dim = connect.status >= 1 ? 0 : 1;
+    for (int b : {MPANEL_VIDEO, MPANEL_RUN}) {
+        ui_set_color(mpanel, b, light_grey);
+        ui_set_dimmed(mpanel, b, dim);
+    }
 }

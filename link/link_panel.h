@@ -24,4 +24,8 @@ void link_panel_register(void);
  * on an open link. Panels that are not loaded are skipped. */
 void connect_update_gui(struct connect_data *link, int error_flag);
 
+/* RUN and VIDEO back at rest after an acquisition loop ended: grey, and
+ * usable while the link is open. */
+void acquisition_buttons_idle(void);
+
 #endif

@@ -247,12 +247,12 @@ void osci_place_pretrigger_cursors(void) {
 int osci_save_csv(const char *path) {
     const uint16_t *a = traces.a_value && video_fetched[0] ? video_dataA : nullptr;
     const uint16_t *b = traces.b_value && video_fetched[1] ? video_dataB : nullptr;
-    if (!a && !b) return -1;
+    if (!a && !b) return VIDEO_CSV_ERR_ARGS;
     FILE *f = path ? std::fopen(path, "w") : nullptr;
-    if (!f) return -2;
+    if (!f) return VIDEO_CSV_ERR_WRITE;
     int r = video_csv_write(f, a, b, VIDEO_SAMPLES, osci_mode, osci_gain);
-    if (std::fclose(f) != 0 && r == 0) r = -2;
-    return r == 0 ? 0 : -2;
+    if (std::fclose(f) != 0) r = VIDEO_CSV_ERR_WRITE;
+    return r == VIDEO_CSV_OK ? VIDEO_CSV_OK : VIDEO_CSV_ERR_WRITE;
 }
 
 // ---- callbacks of the oscillograph window ----
@@ -380,11 +380,12 @@ int CC_CMDB_OSCI_SAVE(int panel, int control, int event, int, int) {
                              csv ? "Save oscillograph data" : "Save oscillograph picture", UI_FILE_SAVE, 1, 1,
                              path, sizeof path) == UI_FILE_CANCELLED)
         return 0;
-    int r =
-        csv ? osci_save_csv(path) : (ui_graph_save_image(panel, OSCI1_ANALOG_GRAPH, path) == UI_OK ? 0 : -2);
-    if (r == -1)
+    int r = csv ? osci_save_csv(path)
+                : (ui_graph_save_image(panel, OSCI1_ANALOG_GRAPH, path) == UI_OK ? VIDEO_CSV_OK
+                                                                                 : VIDEO_CSV_ERR_WRITE);
+    if (r == VIDEO_CSV_ERR_ARGS)
         ui_message_popup("File error!", "No recording to save: fetch one in VIDEO mode first.");
-    else if (r != 0)
+    else if (r != VIDEO_CSV_OK)
         ui_message_popup("File error!", "The file could not be written.");
     return 0;
 }

@@ -60,8 +60,8 @@ void osci_apply_window(void);
 void osci_place_pretrigger_cursors(void);
 
 /* Saves the shown recordings (channels whose value trace is on and that
- * have been fetched) as CSV into path; 0, -1 nothing to save, -2 the file
- * cannot be written. */
+ * have been fetched) as CSV into path: VIDEO_CSV_OK, VIDEO_CSV_ERR_ARGS
+ * (nothing to save) or VIDEO_CSV_ERR_WRITE (the file cannot be written). */
 int osci_save_csv(const char *path);
 
 int CC_OSCI1(int panel, int control, int event, int data1, int data2);

@@ -174,7 +174,7 @@ int video_nearest_sample(double x, int count) {
 }
 
 int video_csv_write(FILE *f, const uint16_t *a, const uint16_t *b, int count, int ms_axis, double gain) {
-    if (!f || (!a && !b) || count < 1 || count > VIDEO_SAMPLES) return -1;
+    if (!f || (!a && !b) || count < 1 || count > VIDEO_SAMPLES) return VIDEO_CSV_ERR_ARGS;
     const uint16_t *chan[2] = {a, b};
     const char *name[2] = {"A", "B"};
     int bad = 0;
@@ -198,5 +198,5 @@ int video_csv_write(FILE *f, const uint16_t *a, const uint16_t *b, int count, in
         bad |= fprintf(f, "\n") < 0;
     }
     if (fflush(f) != 0) bad = 1;
-    return bad ? -2 : 0;
+    return bad ? VIDEO_CSV_ERR_WRITE : VIDEO_CSV_OK;
 }

@@ -161,12 +161,18 @@ int video_nearest_sample(double x, int count);
 
 /* ---- CSV ---- */
 
+/* Results of the CSV export. */
+enum {
+    VIDEO_CSV_OK = 0,
+    VIDEO_CSV_ERR_ARGS = -1, /* nothing to write: no file, no channel, or a count outside 1..1024 */
+    VIDEO_CSV_ERR_WRITE = -2 /* the file could not be written */
+};
+
 /* Writes the recordings as semicolon-separated text: a heading line, then
  * one line per sample with its index, its time in ms (only when ms_axis is
  * non-zero: index * gain), and for each channel given (a or b may be null)
  * the value and the four status bits IN0, IN1, begin, end as 0 or 1.
- * Returns 0, -1 for bad arguments (no file, no channel, count outside
- * 1..1024), or -2 when writing failed. */
+ * Returns VIDEO_CSV_OK, VIDEO_CSV_ERR_ARGS or VIDEO_CSV_ERR_WRITE. */
 int video_csv_write(FILE *f, const uint16_t *a, const uint16_t *b, int count, int ms_axis, double gain);
 
 #endif

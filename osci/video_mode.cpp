@@ -10,18 +10,19 @@
 #include "display/graph_ctrl.h"
 #include "display/gui_update.h"
 #include "link/exchange.h"
+#include "link/link_panel.h"
 #include "link/result_codes.h"
 #include "link/serial_com.h"
 #include "osci/osci1_ctrl.h"
 #include "osci/tab6_ctrl.h"
 #include "params/para_exchange.h"
+#include "params/tab2_ctrl.h"
 #include "platform/sys.h"
 #include "platform/ui.h"
 #include "recorder/tab5_ctrl.h"
 
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 
 uint16_t video_dataA[VIDEO_SAMPLES];
 uint16_t video_dataB[VIDEO_SAMPLES];
@@ -52,23 +53,6 @@ void buttons_active(void) {
     ui_set_color(mpanel, MPANEL_RUN, light_grey);
     ui_set_dimmed(mpanel, MPANEL_VIDEO, 1);
     ui_set_color(mpanel, MPANEL_VIDEO, active_red);
-}
-
-void buttons_idle(void) {
-    const int dim = connect.status >= 1 ? 0 : 1;
-    for (int b : {MPANEL_VIDEO, MPANEL_RUN}) {
-        ui_set_color(mpanel, b, light_grey);
-        ui_set_dimmed(mpanel, b, dim);
-    }
-}
-
-/* A direct order between two polls, with its status text. */
-void direct_order(const char *text, int order, int argument) {
-    std::snprintf(str_data, sizeof str_data, "%s", text);
-    show_status_line(str_data);
-    int r = exchange_frame(&connect, order, argument, nullptr, 0, nullptr, 0, nullptr);
-    switch_status(r, str_data, sizeof str_data);
-    show_status_line(str_data);
 }
 
 /* Fetches and draws channel ch's recording. Returns the result of the
@@ -235,7 +219,7 @@ int CC_CBTN_VIDEO(int, int, int event, int, int) {
     run = 0;
     progress_rest();
     set_rec_buttons(0, recorder);
-    buttons_idle();
+    acquisition_buttons_idle();
     return 0;
 }
 

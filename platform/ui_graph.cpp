@@ -536,10 +536,11 @@ int ui_graph_save_image(int panel, int number, const char *png_path) {
     int err;
     control *c = graph_control(panel, number, &err, false);
     if (!c) return err;
-    if (!png_path) return UI_ERR_ARGUMENT;
+    if (!png_path || !*png_path) return UI_ERR_ARGUMENT;
     ui_flush_displays();
     c->graph->plot->replot(QCustomPlot::rpImmediateRefresh);
-    return c->graph->plot->savePng(QString::fromLocal8Bit(png_path)) ? UI_OK : UI_ERR_FILE;
+    // Twice the screen size, so the picture stays sharp in a document.
+    return c->graph->plot->savePng(QString::fromLocal8Bit(png_path), 0, 0, 2.0) ? UI_OK : UI_ERR_FILE;
 }
 
 int ui_graph_set_axis_range(int panel, int number, int axis, double min, double max) {
@@ -918,16 +919,6 @@ int ui_canvas_text(int panel, int number, int top, int left, const char *text, i
         p.drawText(left, top + QFontMetrics(f).ascent(), t);
     });
     return UI_OK;
-}
-
-int ui_save_graph_png(int panel, int number, const char *png_path) {
-    int err;
-    control *c = graph_control(panel, number, &err, false);
-    if (!c) return err;
-    if (!png_path || !*png_path) return UI_ERR_ARGUMENT;
-    ui_flush_displays();
-    // Twice the screen size, so the picture stays sharp in a document.
-    return c->graph->plot->savePng(QString::fromLocal8Bit(png_path), 0, 0, 2.0) ? UI_OK : UI_ERR_FILE;
 }
 
 } // extern "C"

@@ -62,8 +62,9 @@ int ui_graph_plot_handles(int panel, int control, int *handles, int max, int *n)
 int ui_graph_plot_points(int panel, int control, int handle, double *x, double *y, int max, int *n);
 /* The text of a text plot, or UI_ERR_INDEX. */
 int ui_graph_plot_text_of(int panel, int control, int handle, char *buf, int size);
-/* Renders the graph alone into a PNG file (UI_ERR_FILE when it cannot be
- * written). */
+/* Renders the graph alone into a PNG file at twice its size on screen.
+ * Returns UI_OK, UI_ERR_ARGUMENT for a null or empty path, UI_ERR_FILE when
+ * the file cannot be written, or a lookup error. */
 int ui_graph_save_image(int panel, int control, const char *png_path);
 
 /* Manual axis range, and the range currently shown. */
@@ -118,10 +119,6 @@ int ui_canvas_rect(int panel, int control, int top, int left, int width, int hei
                    int fill_rgb);
 /* point_size 0 = the default font. */
 int ui_canvas_text(int panel, int control, int top, int left, const char *text, int rgb, int point_size);
-
-/* Saves a graph as a PNG picture at twice its size on screen. Returns 0,
- * UI_ERR_FILE when the file cannot be written, or a lookup error. */
-int ui_save_graph_png(int panel, int control, const char *png_path);
 
 /* Counts of repaints actually done (tests and benchmarks check coalescing). */
 long ui_repaint_count(void);

@@ -433,7 +433,3 @@ void rec_run_ended(void) {
     }
     autosend_off();
 }
-
-const char *rec_video_refusal(int code) {
-    return code == LINK_BTN_REC_STORE || code == LINK_BTN_REC_START ? "Not allowed in VIDEO mode." : nullptr;
-}

@@ -79,8 +79,4 @@ void rec_run_ended(void);
 void rec_stop_button_pressed(void);
 int rec_stop_autosend_recording(void);
 
-/* Text for a recorder button pressed while VIDEO mode runs (-10 manual
- * store, -11 start): "Not allowed in VIDEO mode."; null for other codes. */
-const char *rec_video_refusal(int code);
-
 #endif

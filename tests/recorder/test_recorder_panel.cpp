@@ -448,10 +448,3 @@ TEST_F(RecorderTest, RecordGraph) {
     press(tab5, TAB5_SHOW_GRAPH);
     EXPECT_EQ(ui_popup_log_count(), before);
 }
-
-TEST(RecorderVideo, StartAndStoreAreRefusedInVideoMode) {
-    EXPECT_STREQ(rec_video_refusal(-11), "Not allowed in VIDEO mode.");
-    EXPECT_STREQ(rec_video_refusal(-10), "Not allowed in VIDEO mode.");
-    EXPECT_EQ(rec_video_refusal(-12), nullptr);
-    EXPECT_EQ(rec_video_refusal(-6), nullptr);
-}
