@@ -18,6 +18,7 @@
 #include "app/main.h"
 #include "app/userif.h"
 #include "bench/bare_clients.h"
+#include "bench/bench_program.h"
 #include "bench/measure.h"
 #include "link/exchange.h"
 #include "link/frame.h"
@@ -143,17 +144,8 @@ int main(int argc, char **argv) {
     const std::string parts = argc > 2 ? argv[2] : "12";
     if (rounds < 1) return 2;
     ui_init(argc, argv);
-    const std::string dir = make_scratch_dir();
-    std::filesystem::copy_file(std::string(KORVEX_BIN_DIR) + "/UserIF.uir", dir + "/UserIF.uir");
-    sys_set_project_dir(dir.c_str());
-    ui_script_enable(1);
-    ui_script_set_failure_hook([](int, const char *title, const char *text) {
-        std::fprintf(stderr, "unexpected popup: %s / %s\n", title, text);
-    });
-    if (scope_start() != 0) {
-        std::fprintf(stderr, "start-up failed\n");
-        return 1;
-    }
+    const std::string dir = bench_start_program();
+    if (dir.empty()) return 1;
     const std::string file_a = dir + "/sensor-a.txt", file_b = dir + "/sensor-b.txt";
     write_file(file_a, 0.2);
     write_file(file_b, 0.4);

@@ -17,6 +17,7 @@
 #include "app/main.h"
 #include "app/userif.h"
 #include "bench/bare_clients.h"
+#include "bench/bench_program.h"
 #include "bench/measure.h"
 #include "display/histogram.h"
 #include "display/report.h"
@@ -75,18 +76,8 @@ int main(int argc, char **argv) {
     if (rounds < 5) rounds = 5;
     ui_init(argc, argv);
 
-    std::string dir = make_scratch_dir();
-    for (const char *f : {"UserIF.uir", "QDX_BASIC_PARAMETER.ini"})
-        std::filesystem::copy_file(std::string(KORVEX_BIN_DIR) + "/" + f, dir + "/" + f);
-    sys_set_project_dir(dir.c_str());
-    ui_script_enable(1);
-    ui_script_set_failure_hook([](int, const char *title, const char *text) {
-        std::fprintf(stderr, "unexpected popup: %s / %s\n", title, text);
-    });
-    if (scope_start() != 0) {
-        std::fprintf(stderr, "start-up failed\n");
-        return 1;
-    }
+    std::string dir = bench_start_program({"UserIF.uir", "QDX_BASIC_PARAMETER.ini"});
+    if (dir.empty()) return 1;
     sim_process sim;
     std::string error;
     if (!sim_start(&sim, {"--tcp", "0", "--histogram", "0x7FF4,2047,40,1000"}, &error) ||

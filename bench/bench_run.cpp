@@ -14,6 +14,7 @@
 #include "app/main.h"
 #include "app/userif.h"
 #include "bench/bare_clients.h"
+#include "bench/bench_program.h"
 #include "bench/measure.h"
 #include "link/exchange.h"
 #include "link/frame.h"
@@ -142,17 +143,8 @@ int main(int argc, char **argv) {
     frame_build_request(&f, 8, 252, nullptr, 0);
     frame_encode(&f, request, sizeof request);
 
-    std::string dir = make_scratch_dir();
-    std::filesystem::copy_file(std::string(KORVEX_BIN_DIR) + "/UserIF.uir", dir + "/UserIF.uir");
-    sys_set_project_dir(dir.c_str());
-    ui_script_enable(1);
-    ui_script_set_failure_hook([](int, const char *title, const char *text) {
-        std::fprintf(stderr, "unexpected popup: %s / %s\n", title, text);
-    });
-    if (scope_start() != 0) {
-        std::fprintf(stderr, "start-up failed\n");
-        return 1;
-    }
+    std::string dir = bench_start_program();
+    if (dir.empty()) return 1;
 
     // 1. Loopback TCP against a bare polling loop, alternating rounds.
     sim_process tcp_sim;

@@ -17,6 +17,7 @@
 #include "app/main.h"
 #include "app/userif.h"
 #include "bench/bare_clients.h"
+#include "bench/bench_program.h"
 #include "bench/measure.h"
 #include "link/frame.h"
 #include "link/serial_com.h"
@@ -108,17 +109,8 @@ int main(int argc, char **argv) {
     if (rounds < 5) rounds = 5;
     ui_init(argc, argv);
 
-    std::string dir = make_scratch_dir();
-    std::filesystem::copy_file(std::string(KORVEX_BIN_DIR) + "/UserIF.uir", dir + "/UserIF.uir");
-    sys_set_project_dir(dir.c_str());
-    ui_script_enable(1);
-    ui_script_set_failure_hook([](int, const char *title, const char *text) {
-        std::fprintf(stderr, "unexpected popup: %s / %s\n", title, text);
-    });
-    if (scope_start() != 0) {
-        std::fprintf(stderr, "start-up failed\n");
-        return 1;
-    }
+    std::string dir = bench_start_program();
+    if (dir.empty()) return 1;
 
     sim_process sim;
     std::string error;
