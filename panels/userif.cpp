@@ -269,6 +269,10 @@ const uir_control_ref uir_inventory[] = {
     {RES_TAB13, TAB13_PASSWORD_REPEAT, UI_KIND_STRING, "lock password repeated, made a password field",
      nullptr},
     {RES_TAB13, TAB13_PASSWORD_NEW, UI_KIND_STRING, "new lock password, made a password field", nullptr},
+    {RES_TAB13, TAB13_VERIFY_SENDS, UI_KIND_CHECKBOX, "verify sends, on at start", "CC_CHKB_VERIFY"},
+    {RES_TAB13, TAB13_COMPARE_FIRST, UI_KIND_RING, "comparison: first set (int, COMPARE_*)", nullptr},
+    {RES_TAB13, TAB13_COMPARE_SECOND, UI_KIND_RING, "comparison: second set (int, COMPARE_*)", nullptr},
+    {RES_TAB13, TAB13_COMPARE, UI_KIND_COMMAND, "compare the two sets", "CC_CMDB_COMPARE"},
 
     // tab14: lock panel
     {RES_TAB14, TAB14_MESSAGE, UI_KIND_MESSAGE, "\"SOFTWARE LOCKED\"", nullptr},

@@ -310,7 +310,11 @@ enum {
     TAB13_RESET = 13,           /* command: reset channels A and B (CC_CMDB_RESET) */
     TAB13_NORM_NOW = 14,        /* command: acquire the norm factor now (CC_CMDB_NORM_NOW) */
     TAB13_PASSWORD_REPEAT = 15, /* string, made a password field at start-up: repetition */
-    TAB13_PASSWORD_NEW = 16     /* string, made a password field at start-up: new password */
+    TAB13_PASSWORD_NEW = 16,    /* string, made a password field at start-up: new password */
+    TAB13_VERIFY_SENDS = 17,    /* checkbox: read a sent block back and compare (CC_CHKB_VERIFY) */
+    TAB13_COMPARE_FIRST = 18,   /* ring, COMPARE_* sources: first set of a comparison */
+    TAB13_COMPARE_SECOND = 19,  /* ring, COMPARE_* sources: second set of a comparison */
+    TAB13_COMPARE = 20          /* command: compare the two sets (CC_CMDB_COMPARE) */
 };
 
 /* ---- tab14: lock panel ---- */

@@ -31,6 +31,8 @@ const char sec_directory[] = "Directory history";
 const char sec_rs232[] = "RS232 connection data";
 const char sec_tcp[] = "TCP/IP connection data";
 const char sec_panel[] = "Panel data";
+/* Whether SEND reads the block back and compares it (absent: on). */
+const char verify_key[] = "Verify parameter sends";
 
 /* Baud rates of the connection panel's rate list, by index. */
 const int baud_rates[5] = {9600, 19200, 38400, 57600, 115200};
@@ -217,6 +219,11 @@ void load_scope_para(const char *path) {
         }
         load_linear_file(doc, "Linearisation file chan. A", linear_fileA, 0);
         load_linear_file(doc, "Linearisation file chan. B", linear_fileB, 1);
+        int verify = 1;
+        if (ini_get_bool(doc, sec_panel, verify_key, &verify) > 0) {
+            verify_sends = verify ? 1 : 0;
+            if (tab13 > 0) ui_set_int(tab13, TAB13_VERIFY_SENDS, verify_sends);
+        }
     }
 
     if (parameter_file2para(doc, &para_pc) == PARA_FILE_OK) update_PARA(&para_pc);
@@ -250,6 +257,7 @@ void store_scope_para(const char *path) {
     ini_put_string(doc, sec_panel, "Panel ID string", panel_id);
     ini_put_string(doc, sec_panel, "Linearisation file chan. A", linear_fileA);
     ini_put_string(doc, sec_panel, "Linearisation file chan. B", linear_fileB);
+    ini_put_bool(doc, sec_panel, verify_key, verify_sends != 0);
 
     parameter_save2file(doc, &para_pc, nullptr, nullptr);
     ini_write_to_file(doc, path);
