@@ -6,11 +6,13 @@
 
 #include "panels/app_state.h"
 #include "panels/userif.h"
+#include "link/link_health.h"
 #include "link/link_hooks.h"
 #include "link/result_codes.h"
 #include "link/serial_com.h"
 #include "platform/ui_event.h"
 #include "platform/ui_panel.h"
+#include "support/sys.h"
 
 #include <string.h>
 
@@ -113,4 +115,17 @@ void connect_update_gui(connect_data *link, int error_flag) {
     ui_set_dimmed(tab1, TAB1_CHANGE_BAUD, dim);
     for (int control : mpanel_needs_link)
         ui_set_dimmed(mpanel, control, dim);
+}
+
+void show_link_health(void) {
+    if (tab1 <= 0) return;
+    char text[192] = "";
+    if (connect.status == 1 && connect.unit_id[0])
+        link_health_text(&link_stats, sys_timer(), text, sizeof text);
+    ui_set_text(tab1, TAB1_HEALTH, text);
+}
+
+int CC_TIMER_LINKHEALTH(int, int, int event, int, int) {
+    if (event == UI_EVENT_TIMER_TICK) show_link_health();
+    return 0;
 }

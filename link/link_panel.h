@@ -24,4 +24,10 @@ void link_panel_register(void);
  * on an open link. Panels that are not loaded are skipped. */
 void connect_update_gui(struct connect_data *link, int error_flag);
 
+/* Shows the link health line (link_health.h) on the connection panel while
+ * the link is open and paired, an empty line otherwise. */
+void show_link_health(void);
+/* The connection panel's 1 s timer: show_link_health on each tick. */
+int CC_TIMER_LINKHEALTH(int panel, int control, int event, int data1, int data2);
+
 #endif

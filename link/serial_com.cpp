@@ -5,6 +5,8 @@
  */
 #include "link/serial_com.h"
 
+#include "link/link_health.h"
+
 #include "link/exchange.h"
 #include "link/rs232.h"
 #include "link/tcp.h"
@@ -64,6 +66,7 @@ int init_rs232(connect_data *link, int port, int baud_index, int action) {
             link->status = 1;
             link->port = port;
             link->baudrate = baud;
+            link_stats.reconnects++;
             snprintf(link->status_text, sizeof link->status_text,
                      "SCOPE CONNECTED TO COM%i\nb:%i d:8 s:1 p:none", port, baud);
         } else {
@@ -98,6 +101,7 @@ int init_tcp(connect_data *link, int tcp_port, const char *server, int flag) {
     if (code == 0) {
         link->status = 1;
         link->tcp_handle = handle;
+        link_stats.reconnects++;
         copy_text(link->server, sizeof link->server, server);
         link->tcp_port = tcp_port;
         snprintf(link->status_text, sizeof link->status_text,

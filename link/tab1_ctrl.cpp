@@ -16,6 +16,7 @@
 #include "link/result_codes.h"
 #include "link/serial_com.h"
 #include "link/connection_settings.h"
+#include "link/link_health.h"
 #include "link/link_panel.h"
 #include "linearisation/tab9_ctrl.h"
 #include "params/para_block.h"
@@ -179,6 +180,7 @@ void pair_with_unit(void) {
     // 2.
     connect_update_gui(&connect, 0);
     if (!opened || connect.status < 1) return;
+    link_health_reset(&link_stats); // the counters tell about this pairing
 
     // 3. Probe.
     show_status_line("Searching for control unit ... ");
@@ -386,4 +388,5 @@ void register_tab1_callbacks(void) {
     ui_register_callback("CC_CMDB_CHANGEBAUD", CC_CMDB_CHANGEBAUD);
     ui_register_callback("CC_TEXT_PANELID", CC_TEXT_PANELID);
     ui_register_callback("CC_TEXT_CONNECTSTAT", CC_TEXT_CONNECTSTAT);
+    ui_register_callback("CC_TIMER_LINKHEALTH", CC_TIMER_LINKHEALTH);
 }

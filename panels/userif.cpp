@@ -116,6 +116,9 @@ const uir_control_ref uir_inventory[] = {
     {RES_TAB1, TAB1_DESCRIPTION, UI_KIND_STRING, "connection description (63 chars)", "CC_TEXT_PANELID"},
     {RES_TAB1, TAB1_DESCRIPTION_FRAME, UI_KIND_DECORATION, "frame of the description field", nullptr},
     {RES_TAB1, TAB1_LOG, UI_KIND_TEXTBOX, "log window, read-only", "CC_TEXT_CONNECTSTAT"},
+    {RES_TAB1, TAB1_HEALTH, UI_KIND_TEXTBOX, "link health line, read-only", nullptr},
+    {RES_TAB1, TAB1_HEALTH_TIMER, UI_KIND_TIMER, "link health refresh, 1 s, on at start",
+     "CC_TIMER_LINKHEALTH"},
 
     // tab2 / tab3: channel panel
     {RES_CHAN, CHAN_SOURCE, UI_KIND_RING,

@@ -139,7 +139,9 @@ enum {
     TAB1_PASSWORD = 13,          /* string, made a password field at start-up (CC_PWDC_PASSWORD), hidden */
     TAB1_DESCRIPTION = 14,       /* string: description of the connection (CC_TEXT_PANELID) */
     TAB1_DESCRIPTION_FRAME = 15, /* decoration shown with the description field */
-    TAB1_LOG = 16                /* text box: log window (CC_TEXT_CONNECTSTAT) */
+    TAB1_LOG = 16,               /* text box: log window (CC_TEXT_CONNECTSTAT) */
+    TAB1_HEALTH = 17,            /* text box, read-only: link health line while paired */
+    TAB1_HEALTH_TIMER = 18       /* timer, 1 s: refreshes the link health line (CC_TIMER_LINKHEALTH) */
 };
 
 /* ---- tab2 / tab3: channel panel (one resource) ---- */
