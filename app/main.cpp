@@ -91,7 +91,7 @@ static void prepare_main_windows(void) {
 }
 
 static void prepare_connection_panel(void) {
-    ui_make_combo(tab1, TAB1_PORT_LIST, 8);
+    ui_make_combo(tab1, TAB1_PORT_LIST, TAB1_PORT_NAME_MAX);
     ui_set_color(tab1, TAB1_PORT_LIST, light_grey);
     ui_list_insert_text(tab1, TAB1_PORT_LIST, -1, "COM1", nullptr);
     ui_list_insert_text(tab1, TAB1_PORT_LIST, -1, "COM2", nullptr);

@@ -88,12 +88,16 @@ void load_list(ini_doc *doc, const char *section, const char *prefix, int panel,
         ui_set_text(panel, control, first);
 }
 
-/* A port entry is kept when it names a COM port; it is stored as "COM<n>". */
+/* A port entry is kept when it names a COM port or a serial device; it is
+ * stored as "COM<n>" or as the device path. */
 bool accept_port(const char *in, char *out, int size) {
-    const int port = parse_com_port(in);
+    while (*in == ' ' || *in == '\t')
+        in++;
+    // The file holds COM ports and device paths; a bare word is no port.
+    const int port = in[0] == '/' ? parse_serial_port(in) : parse_com_port(in);
     if (port < 0) return false;
-    std::snprintf(out, (size_t)size, "COM%i", port);
-    return true;
+    serial_port_name(port, out, size);
+    return out[0] != 0;
 }
 
 /* An address entry is kept when it is not blank and fits the list. */

@@ -333,6 +333,22 @@ TEST_F(Ui, UserInputUpdatesTheModelBeforeTheCommit) {
     EXPECT_EQ(seen.back().event, UI_EVENT_COMMIT);
 }
 
+TEST_F(Ui, ComboToldBeforeItsListOpensAndShowsEntriesAddedThen) {
+    ASSERT_EQ(ui_make_combo(p, 23, 8), UI_OK);
+    ui_list_insert_text(p, 23, -1, "COM1", nullptr);
+    ui_flush_displays();
+    auto *combo = qobject_cast<QComboBox *>(widget(p, 23));
+    ASSERT_NE(combo, nullptr);
+    seen.clear();
+    ui_list_insert_text(p, 23, -1, "COM2", nullptr); // not flushed yet
+    combo->showPopup();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().control, 23);
+    EXPECT_EQ(seen.front().event, UI_EVENT_DROP_DOWN);
+    EXPECT_EQ(combo->count(), 2) << "the list opens with what the callback left in it";
+    combo->hidePopup();
+}
+
 TEST_F(Ui, TypedComboTextIsCommittedOnceOnEnterAndOnLeaving) {
     ASSERT_EQ(ui_make_combo(p, 23, 8), UI_OK);
     ui_list_insert_text(p, 23, -1, "COM1", nullptr);
