@@ -133,6 +133,9 @@ static void prepare_settings_panels(void) {
     ui_set_panel_title(tab2, "CHANNEL A");
     ui_set_panel_title_color(tab2, 0x0000FF);
     ui_set_panel_title(tab3, "CHANNEL B");
+    // One panel resource serves both channels: each copy gets a name of its own.
+    ui_set_panel_accessible_name(tab2, "Channel A");
+    ui_set_panel_accessible_name(tab3, "Channel B");
     ui_set_panel_title_color(tab3, 0x006600);
     // Channel B may take its input from channel A's sensor or be off.
     ui_list_insert_int(tab3, CHAN_SOURCE, -1, "OFF", -1);

@@ -615,6 +615,20 @@ int ui_set_panel_title(int handle, const char *title) {
     return UI_OK;
 }
 
+int ui_set_panel_accessible_name(int handle, const char *name) {
+    panel *p = find_panel(handle);
+    if (!p) return UI_ERR_PANEL;
+    if (!name) return UI_ERR_ARGUMENT;
+    if (p->widget) p->widget->setAccessibleName(QString::fromLatin1(name));
+    return UI_OK;
+}
+
+int ui_get_panel_accessible_name(int handle, char *buf, int size) {
+    panel *p = find_panel(handle);
+    if (!p || !p->widget) return UI_ERR_PANEL;
+    return copy_out(p->widget->accessibleName().toLatin1().toStdString(), buf, size);
+}
+
 int ui_get_panel_title(int handle, char *buf, int size) {
     panel *p = find_panel(handle);
     if (!p) return UI_ERR_PANEL;

@@ -4,7 +4,8 @@
  * unit injects, the reset when the unit is paired again), and serial
  * devices named by path (a pseudo-terminal stands in for a USB adapter)
  * working like COM ports in pairing, the baud-rate change and the scope
- * settings file, with the port list offering the devices present.
+ * settings file, with the port list offering the devices present; the
+ * accessible names of the two channel panels.
  */
 #include "tests/app/app_fixture.h"
 
@@ -166,4 +167,12 @@ TEST_F(AppTest, PortListOpensWithTheDevicesPresentAfterTheRecentPorts) {
     ui_set_text(tab1, TAB1_PORT_LIST, "ttyUSB9 - Some USB UART");
     press(tab1, TAB1_PORT_LIST);
     EXPECT_EQ(list_labels(tab1, TAB1_PORT_LIST), (std::vector<std::string>{"/dev/ttyUSB9", "COM1", "COM2"}));
+}
+
+TEST_F(AppTest, TheTwoChannelPanelsHaveNamesOfTheirOwn) {
+    char a[64] = "", b[64] = "";
+    ASSERT_EQ(ui_get_panel_accessible_name(tab2, a, sizeof a), UI_OK);
+    ASSERT_EQ(ui_get_panel_accessible_name(tab3, b, sizeof b), UI_OK);
+    EXPECT_STREQ(a, "Channel A");
+    EXPECT_STREQ(b, "Channel B");
 }
