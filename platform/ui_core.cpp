@@ -434,12 +434,14 @@ static void push_list(control *c) {
     if (!w) return;
     QSignalBlocker block(w);
     if (auto *cb = qobject_cast<QComboBox *>(w)) {
+        // Refilling an editable box changes its edit text on the way: the
+        // program's own doing, so its edit field stays silent too.
+        QSignalBlocker b2(cb->lineEdit());
         QString edit = cb->isEditable() ? cb->currentText() : QString();
         cb->clear();
         for (auto &e : c->entries)
             cb->addItem(QString::fromLatin1(e.label.c_str()));
         if (c->kind == UI_KIND_COMBO) {
-            QSignalBlocker b2(cb->lineEdit());
             cb->setCurrentIndex(-1);
             cb->setEditText(QString::fromLatin1(c->text.c_str()));
         } else {
