@@ -55,12 +55,12 @@ int para_doc_load(ini_doc *doc, para_block *block, para_progress_fn progress);
 
 /* What a parameter file section holds, for code that walks the sections. */
 enum {
-    PARA_FIELD_VALUE,      /* one signed value (16 or 32 bits) */
-    PARA_FIELD_BOOL,       /* a flag: non-zero on */
-    PARA_FIELD_EVAL_MODE,  /* an evaluation mode number */
-    PARA_FIELD_FILTER,     /* the 18 words of an IIR filter */
-    PARA_FIELD_SCALING,    /* gain, shift and 32-bit offset of an analog output characteristic */
-    PARA_FIELD_CONDITION   /* a condition of the section's cond_kind */
+    PARA_FIELD_VALUE,     /* one signed value (16 or 32 bits) */
+    PARA_FIELD_BOOL,      /* a flag: non-zero on */
+    PARA_FIELD_EVAL_MODE, /* an evaluation mode number */
+    PARA_FIELD_FILTER,    /* the 18 words of an IIR filter */
+    PARA_FIELD_SCALING,   /* gain, shift and 32-bit offset of an analog output characteristic */
+    PARA_FIELD_CONDITION  /* a condition of the section's cond_kind */
 };
 
 struct para_section_info {
