@@ -56,10 +56,11 @@ int parse_serial_port(const char *text) {
     }
     while (!token.empty() && (token.back() == ' ' || token.back() == '\t'))
         token.pop_back();
-    if (token.empty()) return -1;
+    // Longer names would not survive the port list and the settings file.
+    if (token.empty() || token.size() > TAB1_PORT_NAME_MAX) return -1;
     if (strncasecmp(token.c_str(), "COM", 3) == 0) return parse_com_port(token.c_str());
     if (token[0] == '/') {
-        if (token.find("/../") != std::string::npos || token.size() > 255) return -1;
+        if (token.find("/../") != std::string::npos) return -1;
         const int port = rs232_port_for_device(token.c_str());
         return port >= 0 ? port : -1;
     }

@@ -26,7 +26,7 @@ int parse_com_port(const char *text);
 
 /* Parses a serial port as typed or chosen from the port list: a COM port
  * as parse_com_port takes it, or a device given by its absolute path
- * ("/dev/ttyUSB0") or by its name in /dev ("ttyUSB0", starting with a
+ * ("/dev/ttyUSB0", at most TAB1_PORT_NAME_MAX characters) or by its name in /dev ("ttyUSB0", starting with a
  * letter, of letters, digits, '_' and '-'; a name starting with "COM" in
  * any case counts as a COM port). What follows " (" or " - " is the list's
  * description and is ignored ("COM1 (ttyS0)", "ttyUSB0 - FT232R USB UART").

@@ -156,8 +156,7 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
         }
         const double now = sys_timer();
         link_health_frame(&link_stats, now, now - start);
-        if (data_in.order != data_out.order && data_in.order == ORDER_UNKNOWN)
-            return finish(LINK_ERR_UNKNOWN_ORDER);
+        if (data_in.order != data_out.order && data_in.order == ORDER_UNKNOWN) return finish(LINK_ERR_UNKNOWN_ORDER);
         if (frame_copy_words(&data_in, rx_words, rx_max, rx_count) != 0) return finish(LINK_ERR_FRAME_SIZE);
         if (button) return finish(button);
         return finish(frame_success_code(&data_in));

@@ -5,9 +5,8 @@
  */
 #include "link/serial_com.h"
 
-#include "link/link_health.h"
-
 #include "link/exchange.h"
+#include "link/link_health.h"
 #include "link/rs232.h"
 #include "link/tcp.h"
 #include "link/transport.h"

@@ -85,7 +85,8 @@ TEST(SerialPortNames, DevicesByPathOrNameAndComPortsAsBefore) {
                  {"tty USB0", -1},
                  {"../ttyUSB0", -1},
                  {"/dev/../etc/passwd", -1},
-                 {"ttyUSB0;rm", -1}};
+                 {"ttyUSB0;rm", -1},
+                 {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0-and-more-than-63", -1}};
     for (const auto &c : cases)
         EXPECT_EQ(parse_serial_port(c.text), c.port == -2 ? usb : c.port) << "\"" << c.text << "\"";
     EXPECT_NE(parse_serial_port("/dev/ttyACM0"), usb) << "another device, another number";
