@@ -6,9 +6,10 @@
  * sends on and off.
  *
  * Reads the unit only through parameter_exchange, with its status texts in
- * the status line. Changes neither para_pc nor para_rd nor the panels, and
- * leaves the unit's RAM as it found it (reading ROM loads it into RAM,
- * so the RAM block is read first and written back afterwards).
+ * the status line. Changes neither para_pc nor para_rd (reading the panels
+ * runs the same checks as before a send), and leaves the unit's RAM as it
+ * found it (reading ROM loads it into RAM, so the RAM block is read first
+ * and written back afterwards).
  */
 #ifndef KORVEX_PARAMS_PARA_COMPARE_FLOW_H
 #define KORVEX_PARAMS_PARA_COMPARE_FLOW_H
