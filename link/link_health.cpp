@@ -45,8 +45,8 @@ int link_health_text(link_health *h, double now, char *text, int size) {
     if (rtt >= 0) std::snprintf(rtt_text, sizeof rtt_text, "%.2f ms", rtt * 1000.0);
     int n = std::snprintf(
         text, (size_t)size,
-        "%.0f frames/s, RTT %s, CRC errors %llu, time-outs %llu, stray bytes %llu, reconnects %llu", rate,
-        rtt_text, (unsigned long long)h->crc_errors, (unsigned long long)h->timeouts,
-        (unsigned long long)h->stray_bytes, (unsigned long long)h->reconnects);
+        "%.0f frames/s, RTT %s, reconnects %llu\nCRC errors %llu, time-outs %llu, stray bytes %llu", rate,
+        rtt_text, (unsigned long long)h->reconnects, (unsigned long long)h->crc_errors,
+        (unsigned long long)h->timeouts, (unsigned long long)h->stray_bytes);
     return n < 0 ? 0 : (n >= size ? size - 1 : n);
 }

@@ -58,9 +58,9 @@ double link_health_rtt_median(const link_health *h, double now);
  * reset. Remembers now and the frame count for the next call. */
 double link_health_rate(link_health *h, double now);
 
-/* The health line: "<f> frames/s, RTT <r> ms, CRC errors <c>, time-outs
- * <t>, stray bytes <s>, reconnects <n>" ("RTT -" without replies in the last
- * second). Calls link_health_rate. Returns the length written (the text is
+/* The health text, two lines: "<f> frames/s, RTT <r> ms, reconnects <n>"
+ * and "CRC errors <c>, time-outs <t>, stray bytes <s>" ("RTT -" without
+ * replies in the last second). Calls link_health_rate. Returns the length written (the text is
  * cut to size - 1 characters and always terminated when size > 0). */
 int link_health_text(link_health *h, double now, char *text, int size);
 

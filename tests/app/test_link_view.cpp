@@ -43,7 +43,7 @@ TEST_F(AppTest, LinkHealthLineCountsFaultsAndStartsAgainOnPairing) {
     choose_tcp(sim.tcp_port);
     press(tab1, TAB1_TRY_CONNECT);
     ASSERT_STREQ(connect.unit_id, "KORVEX-MX4 V2.00 {SIM-0001 korvex-sim}");
-    EXPECT_NE(health_line().find("CRC errors 0, time-outs 0, stray bytes 0, reconnects 0"), std::string::npos)
+    EXPECT_NE(health_line().find("reconnects 0\nCRC errors 0, time-outs 0, stray bytes 0"), std::string::npos)
         << health_line();
 
     uint16_t words[FRAME_MAX_WORDS];
@@ -55,12 +55,12 @@ TEST_F(AppTest, LinkHealthLineCountsFaultsAndStartsAgainOnPairing) {
     EXPECT_EQ(exchange_frame(&connect, ORDER_LIVE_DATA, ARG_LIVE_POLL, nullptr, 0, words, 36, &count), 0);
     const std::string line = health_line();
     EXPECT_NE(line.find("frames/s, RTT "), std::string::npos) << line;
-    EXPECT_NE(line.find(" ms, CRC errors 1, time-outs 0, stray bytes 24, reconnects 0"), std::string::npos)
+    EXPECT_NE(line.find(" ms, reconnects 0\nCRC errors 1, time-outs 0, stray bytes 24"), std::string::npos)
         << line;
 
     press(tab1, TAB1_TRY_CONNECT); // pairing again starts the counts anew
     ASSERT_EQ(connect.status, 1);
-    EXPECT_NE(health_line().find("CRC errors 0, time-outs 0, stray bytes 0, reconnects 0"), std::string::npos)
+    EXPECT_NE(health_line().find("reconnects 0\nCRC errors 0, time-outs 0, stray bytes 0"), std::string::npos)
         << health_line();
 }
 

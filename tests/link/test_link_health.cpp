@@ -50,9 +50,9 @@ TEST(LinkHealthFigures, MedianOfTheLastSecondRateAndText) {
     h.reconnects = 3;
     char text[160];
     link_health_text(&h, 5.5, text, sizeof text);
-    EXPECT_STREQ(text, "100 frames/s, RTT 2.00 ms, CRC errors 2, time-outs 1, stray bytes 24, reconnects 3");
+    EXPECT_STREQ(text, "100 frames/s, RTT 2.00 ms, reconnects 3\nCRC errors 2, time-outs 1, stray bytes 24");
     link_health_text(&h, 7.0, text, sizeof text);
-    EXPECT_STREQ(text, "0 frames/s, RTT -, CRC errors 2, time-outs 1, stray bytes 24, reconnects 3");
+    EXPECT_STREQ(text, "0 frames/s, RTT -, reconnects 3\nCRC errors 2, time-outs 1, stray bytes 24");
     char small[8];
     EXPECT_EQ(link_health_text(&h, 8.0, small, sizeof small), 7);
     EXPECT_STREQ(small, "0 frame");
