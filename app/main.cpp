@@ -96,7 +96,7 @@ static void prepare_main_windows(void) {
 }
 
 static void prepare_connection_panel(void) {
-    ui_make_combo(tab1, TAB1_PORT_LIST, 8);
+    ui_make_combo(tab1, TAB1_PORT_LIST, TAB1_PORT_NAME_MAX);
     ui_set_color(tab1, TAB1_PORT_LIST, light_grey);
     ui_list_insert_text(tab1, TAB1_PORT_LIST, -1, "COM1", nullptr);
     ui_list_insert_text(tab1, TAB1_PORT_LIST, -1, "COM2", nullptr);
@@ -138,6 +138,9 @@ static void prepare_settings_panels(void) {
     ui_set_panel_title(tab2, "CHANNEL A");
     ui_set_panel_title_color(tab2, 0x0000FF);
     ui_set_panel_title(tab3, "CHANNEL B");
+    // One panel resource serves both channels: each copy gets a name of its own.
+    ui_set_panel_accessible_name(tab2, "Channel A");
+    ui_set_panel_accessible_name(tab3, "Channel B");
     ui_set_panel_title_color(tab3, 0x006600);
     // Channel B may take its input from channel A's sensor or be off.
     ui_list_insert_int(tab3, CHAN_SOURCE, -1, "OFF", -1);

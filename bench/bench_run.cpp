@@ -7,9 +7,11 @@
  *  2. frames per second over a pseudo-terminal paced at 115200 8N1, divided
  *     by the line limit, with the program's CPU share;
  *  3. STOP latency: from the STOP commit to the end of the loop;
- *  4. the frame rate RUN mode reports for a steady 50 frames per second.
+ *  4. the frame rate RUN mode reports for a steady 50 frames per second;
+ *  5. what the link health counting adds to each frame, as a share of the
+ *     time one RUN frame takes over loopback TCP (part 1's rate).
  *
- * Run: QT_QPA_PLATFORM=offscreen build/bin/bench_run [round seconds] [rounds]
+ * Run: QT_QPA_PLATFORM=offscreen build/bin/bench_run [round seconds] [rounds] [parts, e.g. 15]
  */
 #include "app/main.h"
 #include "app/userif.h"
@@ -18,6 +20,7 @@
 #include "bench/measure.h"
 #include "link/exchange.h"
 #include "link/frame.h"
+#include "link/link_health.h"
 #include "link/serial_com.h"
 #include "platform/sys.h"
 #include "platform/ui.h"
@@ -130,12 +133,35 @@ bool pair_com(int com) {
     return connect.status == 1 && connect.unit_id[0];
 }
 
+// Seconds per frame of the link health counting, as the exchange loop does
+// it for a reply: the round-trip record (with its clock read) and the
+// stray-byte count. Medians of rounds of a million frames into a scratch
+// record; min and max go to lo and hi.
+double health_cost_per_frame(int rounds, double *lo, double *hi) {
+    static link_health h;
+    std::vector<double> per;
+    const int n = 1000000;
+    for (int r = 0; r < rounds; r++) {
+        link_health_reset(&h);
+        const double start = sys_timer();
+        for (int i = 0; i < n; i++) {
+            const double now = sys_timer();
+            link_health_frame(&h, now, now - start);
+            h.stray_bytes += (uint64_t)(i & 1);
+        }
+        per.push_back((sys_timer() - start) / n);
+    }
+    *lo = *std::min_element(per.begin(), per.end());
+    *hi = *std::max_element(per.begin(), per.end());
+    return median(per);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     double round_seconds = argc > 1 ? std::atof(argv[1]) : 1.0;
     int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
-    std::string parts = argc > 3 ? argv[3] : "1234"; // which measurements to run
+    std::string parts = argc > 3 ? argv[3] : "12345"; // which measurements to run
     if (round_seconds <= 0 || rounds < 1) return 2;
 
     ui_init(argc, argv);
@@ -148,7 +174,7 @@ int main(int argc, char **argv) {
 
     // 1. Loopback TCP against a bare polling loop, alternating rounds.
     sim_process tcp_sim;
-    bool tcp_parts = parts.find_first_of("134") != std::string::npos;
+    bool tcp_parts = parts.find_first_of("1345") != std::string::npos;
     if (tcp_parts && (!start_sim(&tcp_sim, {"--tcp", "0"}) || !pair_tcp(tcp_sim.tcp_port))) return 1;
     std::vector<double> program, bare, ratios, latencies;
     for (int i = 0; tcp_parts && i < rounds; i++) {
@@ -171,6 +197,15 @@ int main(int argc, char **argv) {
                     *std::max_element(ratios.begin(), ratios.end()));
         std::printf("3. STOP latency at link speed: median %.1f ms, max %.1f ms (goal <= 50 ms)\n",
                     median(latencies) * 1000, *std::max_element(latencies.begin(), latencies.end()) * 1000);
+    }
+    if (tcp_parts && parts.find('5') != std::string::npos) {
+        double lo = 0, hi = 0;
+        const double cost = health_cost_per_frame(std::max(rounds, 5), &lo, &hi);
+        const double frame = 1.0 / median(program);
+        std::printf(
+            "5. Link health counting: %.1f ns per frame (rounds %.1f .. %.1f) = %.3f %% of a RUN frame "
+            "(%.1f us; goal <= 2 %%)\n",
+            cost * 1e9, lo * 1e9, hi * 1e9, 100.0 * cost / frame, frame * 1e6);
     }
     if (parts.find('4') != std::string::npos) {
         // 4. A steady 50 frames per second: replies leave every 20 ms.

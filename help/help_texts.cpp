@@ -330,6 +330,22 @@ const char t_osci_scalex[] =
 const char t_osci_cursor_en[] =
     "Shows or hides a measuring cursor and its readouts; the differences are shown while both cursors "
     "are on.";
+const char t_verify_sends[] =
+    "When ticked (the default), every SEND to RAM or ROM is followed by a read-back of the unit's RAM "
+    "(after loading the non-volatile memory for ROM), compared word by word with the block that was sent. "
+    "The status line ends \"Verified.\" when they are equal and names the first parameters that differ "
+    "when they are not. Untick it to send with the bare orders only; the setting is kept in the scope "
+    "settings file.";
+const char t_compare_sources[] =
+    "The two parameter sets to compare: the panels as they are now, the unit's RAM, the unit's ROM, a "
+    "parameter file (chosen when COMPARE is pressed) or the basic-parameter file. Reading the unit's ROM "
+    "loads it into the unit's RAM for the read and writes the RAM block back afterwards, so unsaved RAM "
+    "settings are kept.";
+const char t_compare[] =
+    "Reads both chosen parameter sets and lists only the parameters that differ, by their parameter-file "
+    "names, with both values as the panels show them. The list can then be saved as a semicolon-separated "
+    "CSV file. Nothing is changed on the unit or on the panels. Not available while RUN, VIDEO or another "
+    "transfer runs.";
 const char t_osci_save[] =
     "SAVE CSV writes the recordings drawn in this window to a semicolon-separated file: sample index, the "
     "time in ms when the time axis is in milliseconds, and per drawn channel its 12-bit value and its four "
@@ -453,6 +469,12 @@ const char t_panel_id[] =
     "Description or label of the current connection (up to 63 characters); it is kept with the "
     "connection data and written into record files.";
 const char t_password[] = "Password that unlocks the extended (HIDDEN SETTINGS) panels.";
+const char t_link_health[] =
+    "Link health while paired, refreshed every second: frames per second, the round-trip time of an "
+    "exchange (median of the last second), and since pairing the count of link reopenings, CRC errors, "
+    "time-outs and stray bytes discarded before a reply. Rising CRC errors or stray bytes point to a noisy "
+    "cable or a wrong baud rate; time-outs to a unit that is off or a broken line. The counts start again "
+    "at every pairing.";
 const char t_log[] =
     "Log window: every step and result of opening the link, pairing and confirming. <LEFT DOUBLE CLICK> "
     "clears it.";
@@ -593,6 +615,7 @@ const help_binding help_bindings[] = {
     ROW(TAB1, TAB1_DESCRIPTION, HELP_TEXT_CONNECT, t_panel_id, NOVIS),
     ROW(TAB1, TAB1_PASSWORD, HELP_TEXT_CONNECT, t_password, NOVIS),
     ROW(TAB1, TAB1_LOG, HELP_TEXT_CONNECT, t_log, NOVIS),
+    ROW(TAB1, TAB1_HEALTH, HELP_TEXT_CONNECT, t_link_health, NOVIS),
 
     // channel panels: channel A background helps, channel B background only swallows the click
     ROW(TAB2, 0, HELP_TEXT_CHAN_A, descr_click_on_panel, NOVIS),
@@ -756,6 +779,10 @@ const help_binding help_bindings[] = {
     ROW(TAB13, TAB13_SCALE_LIST, HELP_TEXT_QDX_CONFIG, t_scale_list, NOVIS),
     ROW(TAB13, TAB13_RESET, HELP_TEXT_CONCERNALL, t_reset_both, NOVIS),
     ROW(TAB13, TAB13_NORM_NOW, HELP_TEXT_CONCERNALL, t_norm_now, NOVIS),
+    ROW(TAB13, TAB13_VERIFY_SENDS, HELP_TEXT_QDX_CONFIG, t_verify_sends, NOVIS),
+    ROW(TAB13, TAB13_COMPARE_FIRST, HELP_TEXT_QDX_CONFIG, t_compare_sources, NOVIS),
+    ROW(TAB13, TAB13_COMPARE_SECOND, HELP_TEXT_QDX_CONFIG, t_compare_sources, NOVIS),
+    ROW(TAB13, TAB13_COMPARE, HELP_TEXT_QDX_CONFIG, t_compare, NOVIS),
     ROW(TAB14, 0, HELP_TEXT_NONE, nullptr, NOVIS),
     ROW(TAB14, TAB14_UNLOCK, HELP_TEXT_QDX_CONFIG, t_unlock, NOVIS),
 

@@ -7,6 +7,7 @@
  */
 #include "link/exchange.h"
 
+#include "link/link_health.h"
 #include "link/link_hooks.h"
 #include "link/serial_com.h"
 #include "link/transport.h"
@@ -60,6 +61,14 @@ int check_call(connect_data *link, int rx_max, const uint16_t *rx_words) {
     if (link->status < 1) return LINK_ERR_NO_CONNECTION;
     if (rx_max < 0 || rx_max > FRAME_MAX_WORDS || (rx_max > 0 && !rx_words)) return LINK_ERR_CALL;
     return 0;
+}
+
+// frame_scan, counting the bytes it discards ahead of a header.
+int scan_counted(frame_rx *rx) {
+    const int held = exch.count;
+    const int scan = frame_scan(&exch, rx);
+    if (exch.count < held) link_stats.stray_bytes += (uint64_t)(held - exch.count);
+    return scan;
 }
 
 // Releases the guard and passes the code through.
@@ -116,7 +125,10 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
     double start = sys_timer();
     while (link_output_pending(link) > 0) {
         poll_buttons(&button);
-        if (sys_timer() - start >= EXCH_SEND_TIMEOUT) return finish(LINK_ERR_SEND_TIMEOUT);
+        if (sys_timer() - start >= EXCH_SEND_TIMEOUT) {
+            link_stats.timeouts++;
+            return finish(LINK_ERR_SEND_TIMEOUT);
+        }
         link_wait_output(link, wait_slice);
     }
 
@@ -135,15 +147,21 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
         code = link_receive(link, &exch, LINK_LINE_ERRORS_EXCHANGE, processed);
         if (code) return finish(code);
         grew = exch.count > before;
-        int scan = frame_scan(&exch, &rx);
+        int scan = scan_counted(&rx);
         if (scan < 0) return finish(scan);
         if (scan == 0) continue;
-        if (frame_accept(exch.data, rx.frame_size, &data_in) != 0) return finish(LINK_ERR_CRC);
+        if (frame_accept(exch.data, rx.frame_size, &data_in) != 0) {
+            link_stats.crc_errors++;
+            return finish(LINK_ERR_CRC);
+        }
+        const double now = sys_timer();
+        link_health_frame(&link_stats, now, now - start);
         if (data_in.order != data_out.order && data_in.order == ORDER_UNKNOWN) return finish(LINK_ERR_UNKNOWN_ORDER);
         if (frame_copy_words(&data_in, rx_words, rx_max, rx_count) != 0) return finish(LINK_ERR_FRAME_SIZE);
         if (button) return finish(button);
         return finish(frame_success_code(&data_in));
     }
+    link_stats.timeouts++;
     return finish(LINK_ERR_RECV_TIMEOUT);
 }
 
@@ -178,13 +196,17 @@ int receive_frame(connect_data *link, void (*callback)(void), double interval, u
         code = link_receive(link, &exch, LINK_LINE_ERRORS_RECEIVE, link_ui()->poll_event ? 1 : 0);
         if (code) return finish(code);
         int grew = exch.count > before;
-        int scan = frame_scan(&exch, &rx);
+        int scan = scan_counted(&rx);
         if (scan < 0) return finish(scan);
         if (scan == 0) {
             if (!grew) link_wait_input(link, wait_slice);
             continue;
         }
-        if (frame_accept(exch.data, rx.frame_size, &data_in) != 0) return finish(LINK_ERR_CRC);
+        if (frame_accept(exch.data, rx.frame_size, &data_in) != 0) {
+            link_stats.crc_errors++;
+            return finish(LINK_ERR_CRC);
+        }
+        link_health_frame(&link_stats, 0.0, -1.0);
         if (data_in.order != ORDER_LIVE_DATA) return finish(LINK_ERR_UNKNOWN_ORDER);
         keep_tail(rx.frame_size);
         if (frame_copy_words(&data_in, rx_words, rx_max, rx_count) != 0) return finish(LINK_ERR_FRAME_SIZE);

@@ -6,11 +6,13 @@
 
 #include "panels/app_state.h"
 #include "panels/userif.h"
+#include "link/link_health.h"
 #include "link/link_hooks.h"
 #include "link/result_codes.h"
 #include "link/serial_com.h"
 #include "platform/ui_event.h"
 #include "platform/ui_panel.h"
+#include "support/sys.h"
 
 #include <initializer_list>
 #include <string.h>
@@ -123,4 +125,17 @@ void acquisition_buttons_idle(void) {
         ui_set_color(mpanel, b, light_grey);
         ui_set_dimmed(mpanel, b, dim);
     }
+}
+
+void show_link_health(void) {
+    if (tab1 <= 0) return;
+    char text[192] = "";
+    if (connect.status == 1 && connect.unit_id[0])
+        link_health_text(&link_stats, sys_timer(), text, sizeof text);
+    ui_set_text(tab1, TAB1_HEALTH, text);
+}
+
+int CC_TIMER_LINKHEALTH(int, int, int event, int, int) {
+    if (event == UI_EVENT_TIMER_TICK) show_link_health();
+    return 0;
 }

@@ -27,5 +27,10 @@ void connect_update_gui(struct connect_data *link, int error_flag);
 /* RUN and VIDEO back at rest after an acquisition loop ended: grey, and
  * usable while the link is open. */
 void acquisition_buttons_idle(void);
+/* Shows the link health line (link_health.h) on the connection panel while
+ * the link is open and paired, an empty line otherwise. */
+void show_link_health(void);
+/* The connection panel's 1 s timer: show_link_health on each tick. */
+int CC_TIMER_LINKHEALTH(int panel, int control, int event, int data1, int data2);
 
 #endif

@@ -22,6 +22,7 @@ const result_text table[] = {
     {LINK_READY_A, "", "", "Done. "},
     {LINK_READY_B, "", "", "Done. "},
     {LINK_READY_AB, "", "", "Done. "},
+    {LINK_VERIFIED, "Verified.", "VERIFIED", "Verified."},
     {LINK_ERR_CALL, "Function call error.", "FUNCTION CALL ERROR", "Function call error."},
     {LINK_ERR_SEND, "Error while sending.", "ERROR WHILE SENDING", "Error while sending."},
     {LINK_ERR_SEND_TIMEOUT, "Timeout while sending.", "TIMEOUT WHILE SENDING", "Timeout while sending."},
@@ -45,6 +46,7 @@ const result_text table[] = {
     {LINK_BTN_RESET, "", "", ""},
     {LINK_ERR_WRITE_INDEX, "Invalid recording (write index %i), previous recording kept.",
      "INVALID RECORDING", ""},
+    {LINK_ERR_VERIFY, "Read back differs: %s.", "VERIFY FAILED", ""},
     {LINK_ERR_OVERSIZE, "Unknown error.", "", "Unknown error."},
 };
 

@@ -22,6 +22,7 @@ enum {
     LINK_READY_A = 3,             /* success; order-8 reply with argument 1 */
     LINK_READY_B = 4,             /* success; order-8 reply with argument 2 */
     LINK_READY_AB = 5,            /* success; order-8 reply with argument 3 */
+    LINK_VERIFIED = 6,            /* a sent block read back equal word for word */
     LINK_ERR_CALL = -1,           /* bad call arguments */
     LINK_ERR_SEND = -2,           /* transport write failed; the link is closed */
     LINK_ERR_SEND_TIMEOUT = -3,   /* output not drained within 1.0 s */
@@ -41,12 +42,14 @@ enum {
     LINK_ERR_NO_CONNECTION = -17, /* link not open */
     LINK_BTN_RESET = -18,         /* channel reset button */
     LINK_ERR_WRITE_INDEX = -19,   /* a recording's write index outside the ring (VIDEO mode) */
+    LINK_ERR_VERIFY = -20,        /* a sent block read back different */
     LINK_ERR_OVERSIZE = -1000     /* reply header announces more than 1024 bytes */
 };
 
 /* Long text: for the status line or a message ("Timeout while receiving.").
  * -14 gives the template "%i plausibility check errors!", -19 a template
- * with the write index. "" for codes
+ * with the write index, -20 the template "Read back differs: %s." for the
+ * names of the differing parameters. "" for codes
  * without one. */
 const char *link_long_text(int code);
 /* Short upper-case text that the connection dialog keeps as the link's

@@ -140,10 +140,50 @@ void nap(double seconds) {
 
 } // namespace
 
+namespace {
+
+// Paths of the devices named by path, by port number - RS232_DEVICE_PORT_FIRST.
+const int device_slots = RS232_MAX_PORT - RS232_DEVICE_PORT_FIRST + 1;
+char device_paths[device_slots][256];
+
+} // namespace
+
+int rs232_port_for_device(const char *path) {
+    if (!path || path[0] != '/' || strlen(path) >= sizeof device_paths[0]) return RS232_ERR_PARAMETER;
+    for (int i = 0; i < device_slots; i++) {
+        if (!device_paths[i][0]) {
+            snprintf(device_paths[i], sizeof device_paths[i], "%s", path);
+            return RS232_DEVICE_PORT_FIRST + i;
+        }
+        if (strcmp(device_paths[i], path) == 0) return RS232_DEVICE_PORT_FIRST + i;
+    }
+    return RS232_ERR_INVALID_PORT;
+}
+
+int rs232_port_name(int port, char *buf, int size) {
+    if (!buf || size <= 0) return RS232_ERR_PARAMETER;
+    int n;
+    int rc = 0;
+    if (port >= RS232_DEVICE_PORT_FIRST && port <= RS232_MAX_PORT &&
+        device_paths[port - RS232_DEVICE_PORT_FIRST][0]) {
+        n = snprintf(buf, (size_t)size, "%s", device_paths[port - RS232_DEVICE_PORT_FIRST]);
+    } else {
+        if (port < 1 || port >= RS232_DEVICE_PORT_FIRST) rc = RS232_ERR_INVALID_PORT;
+        n = snprintf(buf, (size_t)size, "COM%d", port);
+    }
+    return n >= 0 && n < size ? rc : RS232_ERR_PARAMETER;
+}
+
 int rs232_device_path(int port, char *buf, int size) {
     if (port < 1 || port > RS232_MAX_PORT) return RS232_ERR_INVALID_PORT;
     if (!buf || size <= 0) return RS232_ERR_PARAMETER;
     int n;
+    if (port >= RS232_DEVICE_PORT_FIRST) {
+        const char *path = device_paths[port - RS232_DEVICE_PORT_FIRST];
+        if (!path[0]) return RS232_ERR_INVALID_PORT;
+        n = snprintf(buf, (size_t)size, "%s", path);
+        return n >= 0 && n < size ? 0 : RS232_ERR_PARAMETER;
+    }
     char dir[SYS_MAX_PATH];
     char link[SYS_MAX_PATH + 32];
     link[0] = 0;

@@ -6,6 +6,9 @@
  *
  * A COM number maps to a device: on Linux a link named comN in a "ports"
  * folder beside the program when one exists, otherwise /dev/ttyS(N-1).
+ * Devices named by their path (a USB adapter's /dev/ttyUSB0) get a port
+ * number of their own from RS232_DEVICE_PORT_FIRST up, so that everything
+ * that holds a port number works for them unchanged.
  *
  * POSIX termios; no Qt.
  */
@@ -16,7 +19,10 @@
 extern "C" {
 #endif
 
-#define RS232_MAX_PORT 1000 /* highest COM number */
+#define RS232_MAX_PORT 1000 /* highest port number */
+/* Port numbers from here to RS232_MAX_PORT stand for devices named by path;
+ * lower ones are COM numbers. */
+#define RS232_DEVICE_PORT_FIRST 256
 
 /* Results: 0 or a count on success, negative on failure. */
 enum {
@@ -42,9 +48,22 @@ enum {
 /* Parity codes of rs232_open. */
 enum { RS232_PARITY_NONE = 0, RS232_PARITY_ODD = 1, RS232_PARITY_EVEN = 2 };
 
-/* The device path a COM number maps to (see above). Returns 0, or
- * RS232_ERR_INVALID_PORT, or RS232_ERR_PARAMETER when buf is too small. */
+/* The device path a port number maps to (see above). Returns 0, or
+ * RS232_ERR_INVALID_PORT (also for a device number never handed out), or
+ * RS232_ERR_PARAMETER when buf is too small. */
 int rs232_device_path(int port, char *buf, int size);
+
+/* The port number of the device at path (an absolute path, at most 255
+ * characters): the same number for the same path every time, a new one
+ * from RS232_DEVICE_PORT_FIRST up for a path not seen before. Returns the
+ * number, RS232_ERR_PARAMETER for a path that is not absolute or too long,
+ * or RS232_ERR_INVALID_PORT when every device number is taken. */
+int rs232_port_for_device(const char *path);
+
+/* The name a port is shown by: "COM<n>" for a COM number, the device path
+ * for a device number. Returns 0, or RS232_ERR_INVALID_PORT ("COM<n>" is
+ * still written), or RS232_ERR_PARAMETER when buf is too small. */
+int rs232_port_name(int port, char *buf, int size);
 
 /* Opens the port with baud (bit/s), parity, data bits 5..8, stop bits 1..2
  * and the sizes of the input and output queues (bytes; the operating

@@ -6,6 +6,7 @@
 #include "link/serial_com.h"
 
 #include "link/exchange.h"
+#include "link/link_health.h"
 #include "link/rs232.h"
 #include "link/tcp.h"
 #include "link/transport.h"
@@ -46,7 +47,11 @@ int init_rs232(connect_data *link, int port, int baud_index, int action) {
     if (action == 1) {
         // Checked before anything is closed, so that a refused call leaves
         // an open link open and its status true.
-        if (port < 0 || port > 255 || baud_index < 0 || baud_index > 4) return link->status;
+        // Port numbers above 255 stand only for devices named by path.
+        char device[256];
+        if (port < 0 || (port > 255 && rs232_device_path(port, device, sizeof device) != 0) ||
+            baud_index < 0 || baud_index > 4)
+            return link->status;
         if (link->status > 0) {
             if (link->mode == LINK_MODE_TCP)
                 close_tcp(link);
@@ -64,8 +69,11 @@ int init_rs232(connect_data *link, int port, int baud_index, int action) {
             link->status = 1;
             link->port = port;
             link->baudrate = baud;
+            link_stats.reconnects++;
+            char name[256];
+            rs232_port_name(port, name, sizeof name);
             snprintf(link->status_text, sizeof link->status_text,
-                     "SCOPE CONNECTED TO COM%i\nb:%i d:8 s:1 p:none", port, baud);
+                     "SCOPE CONNECTED TO %s\nb:%i d:8 s:1 p:none", name, baud);
         } else {
             link->status = 0;
             link->port = 1;
@@ -98,6 +106,7 @@ int init_tcp(connect_data *link, int tcp_port, const char *server, int flag) {
     if (code == 0) {
         link->status = 1;
         link->tcp_handle = handle;
+        link_stats.reconnects++;
         copy_text(link->server, sizeof link->server, server);
         link->tcp_port = tcp_port;
         snprintf(link->status_text, sizeof link->status_text,

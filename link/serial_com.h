@@ -46,8 +46,9 @@ extern connect_data connect;
  * 0 for any other index. */
 int link_baud_rate(int baud_index);
 
-/* action 1: opens COM port at the rate of baud_index, closing whatever link
- * was open (a port outside 0..255 or an index outside 0..4 changes nothing
+/* action 1: opens COM port (0..255) or a device named by path (its number
+ * from rs232_port_for_device) at the rate of baud_index, closing whatever
+ * link was open (any other port or an index outside 0..4 changes nothing
  * and returns the current status); any other action closes everything and
  * sets "ALL CONNECTIONS CLOSED". Sets status, mode, port, baudrate and the
  * status text (connected, or the reason of the failure with port 1 and

@@ -16,7 +16,9 @@
 #include "link/result_codes.h"
 #include "link/serial_com.h"
 #include "link/connection_settings.h"
+#include "link/link_health.h"
 #include "link/link_panel.h"
+#include "link/port_list.h"
 #include "linearisation/tab9_ctrl.h"
 #include "params/para_block.h"
 #include "params/para_binding.h"
@@ -95,6 +97,8 @@ void format_into(char *out, int size, const char *fmt, ...) {
 /* Builds the found-unit text from unit_id: name and detail split at the
  * braces when both are there. */
 void found_unit_text(char *out, int size) {
+    char port_name[TAB1_PORT_NAME_MAX + 1];
+    serial_port_name(connect.port, port_name, sizeof port_name);
     const char *open = std::strchr(connect.unit_id, '{');
     const char *close = open ? std::strchr(open, '}') : nullptr;
     if (open && close) {
@@ -108,14 +112,13 @@ void found_unit_text(char *out, int size) {
             format_into(out, size, "FOUND SENSOR\n\"%s\n{%s}\"\nON (AND LINKED TO) SERVER\n\"%s\"", name,
                         detail, connect.server);
         else
-            format_into(out, size, "FOUND SENSOR\n\"%s\n{%s}\"\nON COM%i, LINKED TO SENSOR", name, detail,
-                        connect.port);
+            format_into(out, size, "FOUND SENSOR\n\"%s\n{%s}\"\nON %s, LINKED TO SENSOR", name, detail,
+                        port_name);
     } else if (connect.mode == LINK_MODE_TCP) {
         format_into(out, size, "FOUND SENSOR\n\"%s\"\nON (AND LINKED TO) SERVER\n\"%s\"", connect.unit_id,
                     connect.server);
     } else {
-        format_into(out, size, "FOUND SENSOR\n\"%s\"\nON COM%i, LINKED TO SENSOR", connect.unit_id,
-                    connect.port);
+        format_into(out, size, "FOUND SENSOR\n\"%s\"\nON %s, LINKED TO SENSOR", connect.unit_id, port_name);
     }
 }
 
@@ -170,7 +173,8 @@ void pair_with_unit(void) {
     } else {
         int baud_index = 4;
         ui_get_int(tab1, TAB1_BAUD_RATE, &baud_index);
-        int port = first_entry(tab1, TAB1_PORT_LIST, entry, sizeof entry) == 0 ? parse_com_port(entry) : -1;
+        int port =
+            first_entry(tab1, TAB1_PORT_LIST, entry, sizeof entry) == 0 ? parse_serial_port(entry) : -1;
         if (port >= 0)
             opened = init_rs232(&connect, port, baud_index, 1) == 1;
         else
@@ -179,6 +183,7 @@ void pair_with_unit(void) {
     // 2.
     connect_update_gui(&connect, 0);
     if (!opened || connect.status < 1) return;
+    link_health_reset(&link_stats); // the counters tell about this pairing
 
     // 3. Probe.
     show_status_line("Searching for control unit ... ");
@@ -303,18 +308,23 @@ int CC_RING_COMMODE(int panel, int control, int event, int, int) {
 
 int CC_COMB_SELPORT(int panel, int control, int event, int, int) {
     if (event == UI_EVENT_RIGHT_CLICK) return 1;
+    if (event == UI_EVENT_DROP_DOWN) {
+        port_list_refresh(panel, control);
+        return 0;
+    }
     if (event != UI_EVENT_COMMIT) return 0;
     char text[64] = "";
     ui_get_text(panel, control, text, sizeof text);
-    int port = parse_com_port(text);
+    int port = parse_serial_port(text);
     if (port < 0) {
-        char first[16] = "";
+        char first[TAB1_PORT_NAME_MAX + 1] = "";
         if (first_entry(panel, control, first, sizeof first) == 0) ui_list_set_index(panel, control, 0);
         ui_set_text(panel, control, first);
         return 0;
     }
-    char name[16];
-    std::snprintf(name, sizeof name, "COM%i", port);
+    char name[TAB1_PORT_NAME_MAX + 1];
+    serial_port_name(port, name, sizeof name);
+    port_list_strip_devices(panel, control);
     mru_insert(panel, control, name);
     return 0;
 }
@@ -386,4 +396,5 @@ void register_tab1_callbacks(void) {
     ui_register_callback("CC_CMDB_CHANGEBAUD", CC_CMDB_CHANGEBAUD);
     ui_register_callback("CC_TEXT_PANELID", CC_TEXT_PANELID);
     ui_register_callback("CC_TEXT_CONNECTSTAT", CC_TEXT_CONNECTSTAT);
+    ui_register_callback("CC_TIMER_LINKHEALTH", CC_TIMER_LINKHEALTH);
 }

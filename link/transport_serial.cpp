@@ -62,17 +62,19 @@ void link_serial_failure_text(connect_data *link, int code, int port, int on_sen
     const char *format;
     switch (code) {
     case RS232_ERR_INVALID_PORT:
-        format = "INVALID NUMBER: COM%i";
+        format = "INVALID NUMBER: %s";
         break;
     case RS232_ERR_NOT_OPEN:
-        format = on_send ? "PORT: COM%i IS NOT OPEN" : "PORT COM%i NOT OPEN";
+        format = on_send ? "PORT: %s IS NOT OPEN" : "PORT %s NOT OPEN";
         break;
     case RS232_ERR_NO_PORT:
-        format = on_send ? "NO SERIAL PORT FOUND ON: COM%i" : "NO SERIAL PORT ON: COM%i";
+        format = on_send ? "NO SERIAL PORT FOUND ON: %s" : "NO SERIAL PORT ON: %s";
         break;
     default:
-        format = "UNKNOWN ERROR ON: COM%i";
+        format = "UNKNOWN ERROR ON: %s";
         break;
     }
-    snprintf(link->status_text, sizeof link->status_text, format, port);
+    char name[256];
+    rs232_port_name(port, name, sizeof name);
+    snprintf(link->status_text, sizeof link->status_text, format, name);
 }

@@ -118,6 +118,9 @@ const uir_control_ref uir_inventory[] = {
     {RES_TAB1, TAB1_DESCRIPTION, UI_KIND_STRING, "connection description (63 chars)", "CC_TEXT_PANELID"},
     {RES_TAB1, TAB1_DESCRIPTION_FRAME, UI_KIND_DECORATION, "frame of the description field", nullptr},
     {RES_TAB1, TAB1_LOG, UI_KIND_TEXTBOX, "log window, read-only", "CC_TEXT_CONNECTSTAT"},
+    {RES_TAB1, TAB1_HEALTH, UI_KIND_TEXTBOX, "link health line, read-only", nullptr},
+    {RES_TAB1, TAB1_HEALTH_TIMER, UI_KIND_TIMER, "link health refresh, 1 s, on at start",
+     "CC_TIMER_LINKHEALTH"},
 
     // tab2 / tab3: channel panel
     {RES_CHAN, CHAN_SOURCE, UI_KIND_RING,
@@ -271,6 +274,10 @@ const uir_control_ref uir_inventory[] = {
     {RES_TAB13, TAB13_PASSWORD_REPEAT, UI_KIND_STRING, "lock password repeated, made a password field",
      nullptr},
     {RES_TAB13, TAB13_PASSWORD_NEW, UI_KIND_STRING, "new lock password, made a password field", nullptr},
+    {RES_TAB13, TAB13_VERIFY_SENDS, UI_KIND_CHECKBOX, "verify sends, on at start", "CC_CHKB_VERIFY"},
+    {RES_TAB13, TAB13_COMPARE_FIRST, UI_KIND_RING, "comparison: first set (int, COMPARE_*)", nullptr},
+    {RES_TAB13, TAB13_COMPARE_SECOND, UI_KIND_RING, "comparison: second set (int, COMPARE_*)", nullptr},
+    {RES_TAB13, TAB13_COMPARE, UI_KIND_COMMAND, "compare the two sets", "CC_CMDB_COMPARE"},
 
     // tab14: lock panel
     {RES_TAB14, TAB14_MESSAGE, UI_KIND_MESSAGE, "\"SOFTWARE LOCKED\"", nullptr},

@@ -141,7 +141,9 @@ enum {
     TAB1_PASSWORD = 13,          /* string, made a password field at start-up (CC_PWDC_PASSWORD), hidden */
     TAB1_DESCRIPTION = 14,       /* string: description of the connection (CC_TEXT_PANELID) */
     TAB1_DESCRIPTION_FRAME = 15, /* decoration shown with the description field */
-    TAB1_LOG = 16                /* text box: log window (CC_TEXT_CONNECTSTAT) */
+    TAB1_LOG = 16,               /* text box: log window (CC_TEXT_CONNECTSTAT) */
+    TAB1_HEALTH = 17,            /* text box, read-only: link health line while paired */
+    TAB1_HEALTH_TIMER = 18       /* timer, 1 s: refreshes the link health line (CC_TIMER_LINKHEALTH) */
 };
 
 /* ---- tab2 / tab3: channel panel (one resource) ---- */
@@ -312,7 +314,11 @@ enum {
     TAB13_RESET = 13,           /* command: reset channels A and B (CC_CMDB_RESET) */
     TAB13_NORM_NOW = 14,        /* command: acquire the norm factor now (CC_CMDB_NORM_NOW) */
     TAB13_PASSWORD_REPEAT = 15, /* string, made a password field at start-up: repetition */
-    TAB13_PASSWORD_NEW = 16     /* string, made a password field at start-up: new password */
+    TAB13_PASSWORD_NEW = 16,    /* string, made a password field at start-up: new password */
+    TAB13_VERIFY_SENDS = 17,    /* checkbox: read a sent block back and compare (CC_CHKB_VERIFY) */
+    TAB13_COMPARE_FIRST = 18,   /* ring, COMPARE_* sources: first set of a comparison */
+    TAB13_COMPARE_SECOND = 19,  /* ring, COMPARE_* sources: second set of a comparison */
+    TAB13_COMPARE = 20          /* command: compare the two sets (CC_CMDB_COMPARE) */
 };
 
 /* ---- tab14: lock panel ---- */

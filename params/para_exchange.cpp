@@ -15,6 +15,7 @@
 #include "link/serial_com.h"
 #include "panels/app_state.h"
 #include "panels/userif.h"
+#include "params/para_compare.h"
 #include "params/para_file_dialog.h"
 #include "params/scope_para.h"
 #include "platform/ui.h"
@@ -38,7 +39,41 @@ void append(char *text, int size, const char *more) {
     if (used + 1 < (size_t)size) std::snprintf(text + used, (size_t)size - used, "%s", more);
 }
 
+/* Reads back what a successful send put into the unit (type EXCH_READ_RAM
+ * or, after a store to ROM, EXCH_LOAD_READ) and appends the outcome to
+ * text. The block read goes to a scratch copy: para_pc and para_rd stay. */
+void verify_send(int read_type, const para_block *sent, char *text, int size) {
+    char read_text[256] = "";
+    para_block back = *sent;
+    const int r =
+        parameter_exchange(read_type, 0, read_text, sizeof read_text, nullptr, 0, &back, PARA_WORDS);
+    if (r != 0) {
+        append(text, size, "Verify: ");
+        append(text, size, read_text);
+        return;
+    }
+    char names[160];
+    if (para_compare_summary(sent, &back, 3, names, sizeof names) == 0) {
+        append(text, size, link_long_text(LINK_VERIFIED));
+        return;
+    }
+    char differs[256];
+    std::snprintf(differs, sizeof differs, link_long_text(LINK_ERR_VERIFY), names);
+    append(text, size, differs);
+}
+
+/* Sends para_pc to the unit with the write type and verifies it when asked. */
+void send_block(int write_type) {
+    const int r =
+        parameter_exchange(write_type, 0, str_data, sizeof str_data, &para_pc, PARA_WORDS, nullptr, 0);
+    if (r == 0 && verify_sends)
+        verify_send(write_type == EXCH_WRITE_STORE ? EXCH_LOAD_READ : EXCH_READ_RAM, &para_pc, str_data,
+                    sizeof str_data);
+}
+
 } // namespace
+
+int verify_sends = 1;
 
 /* ---- storage target ---- */
 
@@ -141,8 +176,7 @@ void parameter_send_flow(void) {
             write_basic_para(&para_pc);
         }
         acquire_PARA(&para_pc, target);
-        parameter_exchange(target == TARGET_RAM ? EXCH_WRITE_RAM : EXCH_WRITE_STORE, 0, str_data,
-                           sizeof str_data, &para_pc, PARA_WORDS, nullptr, 0);
+        send_block(target == TARGET_RAM ? EXCH_WRITE_RAM : EXCH_WRITE_STORE);
         break;
     case TARGET_QDX_RAM:
     case TARGET_QDX_ROM:
@@ -151,8 +185,7 @@ void parameter_send_flow(void) {
         if (acquire_para_checked(&para_pc, target) != 0)
             std::snprintf(str_data, sizeof str_data, "Error while reading file.");
         else
-            parameter_exchange(target == TARGET_QDX_RAM ? EXCH_WRITE_RAM : EXCH_WRITE_STORE, 0, str_data,
-                               sizeof str_data, &para_pc, PARA_WORDS, nullptr, 0);
+            send_block(target == TARGET_QDX_RAM ? EXCH_WRITE_RAM : EXCH_WRITE_STORE);
         break;
     case TARGET_FILE:
     case TARGET_QDX_FILE:

@@ -63,8 +63,18 @@ int get_para_target(void);
 int parameter_exchange(int type, int value, char *text, int text_size, const para_block *tx, int tx_words,
                        para_block *rx, int rx_words);
 
+/* 1 (the default): after a successful send to the unit the send flow reads
+ * the block back (from RAM; for ROM after loading ROM into RAM) and compares
+ * it word by word with what it sent; 0: the send flow sends only. Kept in
+ * the scope settings file. */
+extern int verify_sends;
+
 /* The send flow of the SEND button: "Sending data ... " and the outcome in
- * str_data and the status line. Does nothing while an exchange runs. */
+ * str_data and the status line. With verify_sends, a send to the unit that
+ * succeeded ends "Verified." when the block read back equals the block
+ * sent, "Read back differs: <names>." naming the first differing
+ * parameters, or "Verify: " and the read's error text. Does nothing while
+ * an exchange runs. */
 void parameter_send_flow(void);
 /* The read flow of the GET button: "Reading data ... " and the outcome. On
  * success para_rd is copied into para_pc and shown; on failure para_pc and

@@ -163,6 +163,7 @@ const filter_key filter_keys[] = {
 };
 const char filter_flag_key[] = "Use filtered value instead of value";
 const int filter_flag_word = 17;
+const int IIR_FILTER_WORDS = 18; // words of a filter section: gain, 15 coefficients, shift, flag
 
 /* Keys of an analog output section: byte offset from the gain and size. */
 struct scaling_key {
@@ -332,4 +333,40 @@ int para_doc_load(ini_doc *doc, para_block *block, para_progress_fn progress) {
         if (progress) progress(i);
     }
     return PARA_FILE_OK;
+}
+
+int para_file_section(int index, para_section_info *info) {
+    if (index < 0 || index >= PARA_FILE_SECTIONS || !info) return -1;
+    const para_section &s = sections[index];
+    info->name = s.name;
+    info->word = s.offset / 2;
+    info->words = s.size / 2;
+    info->cond_kind = -1;
+    switch (s.kind) {
+    case SK_B:
+    case SK_BKEY:
+        info->field = PARA_FIELD_BOOL;
+        break;
+    case SK_M:
+        info->field = PARA_FIELD_EVAL_MODE;
+        break;
+    case SK_F:
+        info->field = PARA_FIELD_FILTER;
+        info->words = IIR_FILTER_WORDS;
+        break;
+    case SK_G:
+        info->field = PARA_FIELD_SCALING;
+        info->words = 4;
+        break;
+    case SK_E:
+    case SK_S:
+    case SK_O:
+        info->field = PARA_FIELD_CONDITION;
+        info->cond_kind = cond_kind(s.kind);
+        break;
+    default:
+        info->field = PARA_FIELD_VALUE;
+        break;
+    }
+    return 0;
 }

@@ -53,4 +53,26 @@ int para_doc_has_parameters(ini_doc *doc);
  * PARA_FILE_NOT_PARAMETERS. */
 int para_doc_load(ini_doc *doc, para_block *block, para_progress_fn progress);
 
+/* What a parameter file section holds, for code that walks the sections. */
+enum {
+    PARA_FIELD_VALUE,     /* one signed value (16 or 32 bits) */
+    PARA_FIELD_BOOL,      /* a flag: non-zero on */
+    PARA_FIELD_EVAL_MODE, /* an evaluation mode number */
+    PARA_FIELD_FILTER,    /* the 18 words of an IIR filter */
+    PARA_FIELD_SCALING,   /* gain, shift and 32-bit offset of an analog output characteristic */
+    PARA_FIELD_CONDITION  /* a condition of the section's cond_kind */
+};
+
+struct para_section_info {
+    const char *name; // section name in the file
+    int field;        // PARA_FIELD_*
+    int word;         // index of its first word in the block
+    int words;        // words it covers
+    int cond_kind;    // COND_EVENT, COND_COMBINED or COND_COMBINED_R2 for conditions, else -1
+};
+
+/* Section index (0..PARA_FILE_SECTIONS-1, file order) described in info.
+ * Returns 0, or -1 for an index out of range (info unchanged). */
+int para_file_section(int index, para_section_info *info);
+
 #endif

@@ -31,6 +31,8 @@ const char sec_directory[] = "Directory history";
 const char sec_rs232[] = "RS232 connection data";
 const char sec_tcp[] = "TCP/IP connection data";
 const char sec_panel[] = "Panel data";
+/* Whether SEND reads the block back and compares it (absent: on). */
+const char verify_key[] = "Verify parameter sends";
 
 /* Baud rates of the connection panel's rate list, by index. */
 const int baud_rates[5] = {9600, 19200, 38400, 57600, 115200};
@@ -86,12 +88,16 @@ void load_list(ini_doc *doc, const char *section, const char *prefix, int panel,
         ui_set_text(panel, control, first);
 }
 
-/* A port entry is kept when it names a COM port; it is stored as "COM<n>". */
+/* A port entry is kept when it names a COM port or a serial device; it is
+ * stored as "COM<n>" or as the device path. */
 bool accept_port(const char *in, char *out, int size) {
-    const int port = parse_com_port(in);
+    while (*in == ' ' || *in == '\t')
+        in++;
+    // The file holds COM ports and device paths; a bare word is no port.
+    const int port = in[0] == '/' ? parse_serial_port(in) : parse_com_port(in);
     if (port < 0) return false;
-    std::snprintf(out, (size_t)size, "COM%i", port);
-    return true;
+    serial_port_name(port, out, size);
+    return out[0] != 0;
 }
 
 /* An address entry is kept when it is not blank and fits the list. */
@@ -217,6 +223,11 @@ void load_scope_para(const char *path) {
         }
         load_linear_file(doc, "Linearisation file chan. A", linear_fileA, 0);
         load_linear_file(doc, "Linearisation file chan. B", linear_fileB, 1);
+        int verify = 1;
+        if (ini_get_bool(doc, sec_panel, verify_key, &verify) > 0) {
+            verify_sends = verify ? 1 : 0;
+            if (tab13 > 0) ui_set_int(tab13, TAB13_VERIFY_SENDS, verify_sends);
+        }
     }
 
     if (parameter_file2para(doc, &para_pc) == PARA_FILE_OK) update_PARA(&para_pc);
@@ -250,6 +261,7 @@ void store_scope_para(const char *path) {
     ini_put_string(doc, sec_panel, "Panel ID string", panel_id);
     ini_put_string(doc, sec_panel, "Linearisation file chan. A", linear_fileA);
     ini_put_string(doc, sec_panel, "Linearisation file chan. B", linear_fileB);
+    ini_put_bool(doc, sec_panel, verify_key, verify_sends != 0);
 
     parameter_save2file(doc, &para_pc, nullptr, nullptr);
     ini_write_to_file(doc, path);

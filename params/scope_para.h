@@ -29,7 +29,8 @@ extern char qdx_basicpara[SYS_MAX_PATH];   // full path of "QDX_BASIC_PARAMETER.
  * description with the window titles, the linearisation file paths (only
  * files that exist), and the parameter sections into para_pc, shown with
  * update_PARA. A missing or unreadable file applies nothing and reports
- * nothing. Port entries that are not a COM port and addresses longer than
+ * nothing. Port entries that are neither a COM port nor a serial device
+ * (connection_settings.h) and addresses longer than
  * 63 characters are skipped; window sizes below 1 pixel are ignored. */
 void load_scope_para(const char *path);
 

@@ -5,6 +5,7 @@
  */
 #include "params/settings_panels.h"
 
+#include "params/para_compare_flow.h"
 #include "platform/ui.h"
 
 void register_params_callbacks(void) {
@@ -30,7 +31,9 @@ void register_params_callbacks(void) {
                      {"CC_TAB12", CC_TAB12},
                      {"CC_TAB13", CC_TAB13},
                      {"CC_CMDB_DOSOMETHING", CC_CMDB_DOSOMETHING},
-                     {"CC_TAB14", CC_TAB14}};
+                     {"CC_TAB14", CC_TAB14},
+                     {"CC_CMDB_COMPARE", CC_CMDB_COMPARE},
+                     {"CC_CHKB_VERIFY", CC_CHKB_VERIFY}};
     for (const auto &c : callbacks)
         ui_register_callback(c.name, c.fn);
 }

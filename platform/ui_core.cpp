@@ -447,12 +447,14 @@ static void push_list(control *c) {
     if (!w) return;
     QSignalBlocker block(w);
     if (auto *cb = qobject_cast<QComboBox *>(w)) {
+        // Refilling an editable box changes its edit text on the way: the
+        // program's own doing, so its edit field stays silent too.
+        QSignalBlocker b2(cb->lineEdit());
         QString edit = cb->isEditable() ? cb->currentText() : QString();
         cb->clear();
         for (auto &e : c->entries)
             cb->addItem(QString::fromLatin1(e.label.c_str()));
         if (c->kind == UI_KIND_COMBO) {
-            QSignalBlocker b2(cb->lineEdit());
             cb->setCurrentIndex(-1);
             cb->setEditText(QString::fromLatin1(c->text.c_str()));
         } else {
@@ -630,6 +632,20 @@ int ui_set_panel_title(int handle, const char *title) {
     if (p->widget) p->widget->setWindowTitle(QString::fromLatin1(title));
     if (p->title_strip) p->title_strip->setText(QString::fromLatin1(title));
     return UI_OK;
+}
+
+int ui_set_panel_accessible_name(int handle, const char *name) {
+    panel *p = find_panel(handle);
+    if (!p) return UI_ERR_PANEL;
+    if (!name) return UI_ERR_ARGUMENT;
+    if (p->widget) p->widget->setAccessibleName(QString::fromLatin1(name));
+    return UI_OK;
+}
+
+int ui_get_panel_accessible_name(int handle, char *buf, int size) {
+    panel *p = find_panel(handle);
+    if (!p || !p->widget) return UI_ERR_PANEL;
+    return copy_out(p->widget->accessibleName().toLatin1().toStdString(), buf, size);
 }
 
 int ui_get_panel_title(int handle, char *buf, int size) {

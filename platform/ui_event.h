@@ -35,6 +35,7 @@ enum {
     UI_EVENT_KEYPRESS = 7,
     UI_EVENT_CLOSE = 11,
     UI_EVENT_TIMER_TICK = 15,
+    UI_EVENT_DROP_DOWN = 16, /* a combo box's list is about to open; entries changed now are shown */
     UI_EVENT_USER = 1000
 };
 

@@ -41,6 +41,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace ui {
 
@@ -264,19 +265,68 @@ static Qt::Alignment alignment(const std::string &a, Qt::Alignment def) {
 
 // A read-only display (numbers and texts the program writes). Its own
 // accessible interface reports the caption as the name and what it shows as
-// the value, as screen readers expect of a read-only field.
+// the value, and offers what it shows through the text interface (and, for
+// numbers, the value interface) too: the Linux accessibility bridge reads a
+// read-only field's content only from those.
 class display_label : public QLabel {
   public:
-    using QLabel::QLabel;
+    display_label(QWidget *parent, bool number) : QLabel(parent), numeric(number) {}
+    const bool numeric; // shows a number: also offers the value interface
 };
 
-class display_accessible : public QAccessibleWidget {
+class display_accessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleValueInterface {
   public:
-    explicit display_accessible(QWidget *w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    explicit display_accessible(display_label *w) : QAccessibleWidget(w, QAccessible::StaticText) {}
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return static_cast<QLabel *>(widget())->text();
+        if (t == QAccessible::Value) return shown();
         return QAccessibleWidget::text(t);
     }
+    void *interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface *>(this);
+        if (t == QAccessible::ValueInterface && static_cast<display_label *>(widget())->numeric)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // Text interface: the shown text, read-only, nothing selectable.
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        const QString s = shown();
+        start = std::max(0, std::min(start, (int)s.size()));
+        end = end < 0 ? (int)s.size() : std::max(start, std::min(end, (int)s.size()));
+        return s.mid(start, end - start);
+    }
+    int characterCount() const override { return (int)shown().size(); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *start, int *end) const override {
+        *start = *end = offset;
+        return QString();
+    }
+
+    // Value interface: the shown number (none while the display is empty or
+    // shows something else); read-only.
+    QVariant currentValue() const override {
+        bool ok = false;
+        const double v = shown().trimmed().toDouble(&ok);
+        return ok ? QVariant(v) : QVariant();
+    }
+    void setCurrentValue(const QVariant &) override {}
+    QVariant maximumValue() const override { return QVariant(); }
+    QVariant minimumValue() const override { return QVariant(); }
+    QVariant minimumStepSize() const override { return QVariant(); }
+
+  private:
+    QString shown() const { return static_cast<QLabel *>(widget())->text(); }
 };
 
 static QAccessibleInterface *display_accessible_factory(const QString &, QObject *o) {
@@ -284,13 +334,13 @@ static QAccessibleInterface *display_accessible_factory(const QString &, QObject
     return nullptr;
 }
 
-static QLabel *make_display(QWidget *parent, Qt::Alignment align) {
+static QLabel *make_display(QWidget *parent, Qt::Alignment align, bool numeric = false) {
     static bool factory_installed = false;
     if (!factory_installed) {
         QAccessible::installFactory(display_accessible_factory);
         factory_installed = true;
     }
-    auto *l = new display_label(parent);
+    auto *l = new display_label(parent, numeric);
     l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     l->setAlignment(align);
     l->setAutoFillBackground(true);
@@ -306,7 +356,33 @@ static void commit(control *c, int d1 = 0, int d2 = 0) {
     dispatch(c->owner, c, UI_EVENT_COMMIT, d1, d2);
 }
 
+// A change of a field's text that did not come from the keyboard nor from
+// the program (the program's own writes block the signals) comes from an
+// assistive technology setting the field's text: it is committed as a
+// typed and confirmed entry would be. A keyboard edit is followed at once by
+// textEdited, which cancels the pending commit; Enter or leaving the field
+// commits those as before.
+static void commit_changes_from_elsewhere(control *c, QLineEdit *e) {
+    auto pending = std::make_shared<bool>(false);
+    QObject::connect(e, &QLineEdit::textChanged, [pending, c, e] {
+        *pending = true;
+        QMetaObject::invokeMethod(
+            e,
+            [pending, c, e] {
+                if (!*pending) return;
+                *pending = false;
+                std::string t = e->text().toLatin1().toStdString();
+                if (t == c->text) return;
+                c->text = t;
+                commit(c);
+            },
+            Qt::QueuedConnection);
+    });
+    QObject::connect(e, &QLineEdit::textEdited, [pending] { *pending = false; });
+}
+
 void wire_line_edit(control *c, QLineEdit *e) {
+    commit_changes_from_elsewhere(c, e);
     // Enter commits what was typed; leaving the field commits it when it changed.
     QObject::connect(e, &QLineEdit::returnPressed, [c, e] {
         c->text = e->text().toLatin1().toStdString();
@@ -328,6 +404,7 @@ void wire_combo(control *c, QComboBox *cb) {
     // text would never be committed.
     cb->setCompleter(nullptr);
     if (c->max_length > 0) cb->lineEdit()->setMaxLength(c->max_length);
+    commit_changes_from_elsewhere(c, cb->lineEdit());
     // Enter is taken by the event filter, which commits the typed text (the
     // combo box's own Enter handling would also "activate" a matching entry
     // and commit twice); leaving the field commits it when it changed.
@@ -352,7 +429,7 @@ static QWidget *make_numeric(control *c, QWidget *parent, section_reader &r) {
     QWidget *w = nullptr;
     Qt::Alignment align = alignment(r.str("Align"), Qt::AlignRight | Qt::AlignVCenter);
     if (c->indicator) {
-        w = make_display(parent, align);
+        w = make_display(parent, align, true);
     } else if (c->type == UI_TYPE_DOUBLE) {
         auto *sb = new QDoubleSpinBox(parent);
         sb->setDecimals(c->precision);

@@ -41,6 +41,11 @@ int ui_panel_resource(int panel);
 int ui_set_panel_title(int panel, const char *title);
 int ui_get_panel_title(int panel, char *buf, int size);
 int ui_set_panel_title_color(int panel, int rgb);
+/* Accessible name of a panel (the resource's panel name until set): a panel
+ * loaded twice gets a name of its own per copy. The getter copies it into buf
+ * (size bytes). Return UI_OK, UI_ERR_PANEL, UI_ERR_ARGUMENT (null name). */
+int ui_set_panel_accessible_name(int panel, const char *name);
+int ui_get_panel_accessible_name(int panel, char *buf, int size);
 int ui_set_panel_color(int panel, int rgb);
 /* Position in pixels: relative to the parent panel for child panels, to the
  * screen for top-level windows. */

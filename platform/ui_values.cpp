@@ -510,13 +510,32 @@ static void replace_body(control *c, QWidget *w) {
     w->setEnabled(!c->dimmed);
 }
 
+namespace {
+
+// A combo box that tells its callback when its list is about to open, so
+// that the list can be refreshed first (a list of the ports present now).
+class drop_down_combo : public QComboBox {
+  public:
+    drop_down_combo(ui::control *c, QWidget *parent) : QComboBox(parent), owner(c) {}
+    void showPopup() override {
+        if (owner->owner) ui::dispatch(owner->owner, owner, UI_EVENT_DROP_DOWN, 0, 0);
+        ui_flush_displays();
+        QComboBox::showPopup();
+    }
+
+  private:
+    ui::control *owner; // the control this box is the body of
+};
+
+} // namespace
+
 int ui_make_combo(int panel, int number, int max_length) {
     int err;
     control *c = lookup(panel, number, &err);
     if (!c) return err;
     if (c->kind == UI_KIND_COMBO) return ui_set_max_length(panel, number, max_length);
     if (c->kind != UI_KIND_STRING || !c->body) return UI_ERR_KIND;
-    auto *cb = new QComboBox(c->body->parentWidget());
+    auto *cb = new drop_down_combo(c, c->body->parentWidget());
     c->kind = UI_KIND_COMBO;
     c->type = UI_TYPE_STRING;
     c->indicator = false;

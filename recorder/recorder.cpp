@@ -221,7 +221,9 @@ int format_file_header(char *buf, int size, const rec_header_info *info, int mod
     bool ok = put(buf, size, &u, "%s", eol) &&
               put(buf, size, &u, "File created:; %s; %s;%s", info->date ? info->date : "",
                   info->clock ? info->clock : "", eol) &&
-              put(buf, size, &u, "RS232 connection:; COM%i;%s", info->port, eol) &&
+              (info->port_name && info->port_name[0]
+                   ? put(buf, size, &u, "RS232 connection:; %s;%s", info->port_name, eol)
+                   : put(buf, size, &u, "RS232 connection:; COM%i;%s", info->port, eol)) &&
               put(buf, size, &u, "RS232 format:; b:%i d:8 s:1 p:None;%s", info->baudrate, eol) &&
               put(buf, size, &u, "Recording software:; %s;%s", info->software ? info->software : "", eol) &&
               put(buf, size, &u, "Control unit version:; %s;%s", info->unit_id ? info->unit_id : "", eol) &&

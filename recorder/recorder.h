@@ -64,6 +64,8 @@ struct rec_header_info {
     const char *panel_id; // description the user entered; empty or null: "No ID entered"
     const char *date;     // date text, month-day-year
     const char *clock;    // time text, hours:minutes:seconds (24-hour)
+    const char
+        *port_name; // the port as the connection panel lists it ("COM1", "/dev/ttyUSB0"); null: COM<port>
 };
 
 // ---- record files ----

@@ -11,6 +11,7 @@
 #include "panels/app_state.h"
 #include "panels/userif.h"
 #include "display/gui_update.h"
+#include "link/connection_settings.h"
 #include "link/exchange.h"
 #include "link/result_codes.h"
 #include "link/serial_com.h"
@@ -62,8 +63,10 @@ int write_header(int mode, int maximum, int interval) {
     sys_date_string(date, sizeof date);
     sys_time_string(clock, sizeof clock);
     ui_get_text(tab1, TAB1_DESCRIPTION, panel, sizeof panel);
+    char port_name[80];
+    serial_port_name(connect.port, port_name, sizeof port_name);
     rec_header_info info = {connect.port, connect.baudrate, pc_version_str, connect.unit_id, panel, date,
-                            clock};
+                            clock,        port_name};
     return print_file_header(file_pathname, &info, mode, maximum, interval);
 }
 
@@ -331,8 +334,7 @@ int rec_start_recording(void) {
     }
     if (mode == REC_AUTOTRIGGERED) {
         trem = {0, 0, 0, 0};
-        int r =
-            exchange_frame(&connect, ORDER_AUTOSEND, ARG_AUTOSEND_ON, nullptr, 0, nullptr, 0, nullptr);
+        int r = exchange_frame(&connect, ORDER_AUTOSEND, ARG_AUTOSEND_ON, nullptr, 0, nullptr, 0, nullptr);
         // A button pressed meanwhile does not undo an order that went out.
         int normal = switch_status(r, nullptr, 0);
         if (normal != LINK_OK && normal != LINK_STOP) {

@@ -82,6 +82,8 @@ const char usage[] =
     "  delay=MS      reply MS milliseconds late\n"
     "  argument=V    reply with the argument V (with @9: an oscillograph block's write index)\n"
     "  every=MS      replies leave only at whole multiples of MS milliseconds (a steady frame cadence)\n"
+    "  word=N        payload word N of the reply inverted, with correct CRCs (a unit that kept another "
+    "value)\n"
     "\n"
     "Commands on standard input with --control (one per line, each answered by one line \"ok ...\" or\n"
     "\"error ...\"): fault FAULT | clear | send HEXBYTES | autosend N [MS] (N data frames, MS later) |\n"
@@ -225,11 +227,11 @@ bool parse_fault(const char *text, fault *f) {
     }
     static const char *known[] = {"garbage", "split",     "payload-crc", "header-crc", "silence",
                                   "order0",  "odd-order", "short",       "long",       "oversize",
-                                  "close",   "delay",     "every",       "argument"};
+                                  "close",   "delay",     "every",       "argument",   "word"};
     for (const char *k : known)
         if (s == k) {
             f->name = s;
-            return (s != "delay" && s != "every" && s != "argument") || eq != std::string::npos;
+            return (s != "delay" && s != "every" && s != "argument" && s != "word") || eq != std::string::npos;
         }
     return false;
 }
@@ -331,6 +333,8 @@ void send_reply(client &c, const frame_data &request, const frame_data &reply_in
     if (fault_active(fx, "odd-order"))
         reply.order = (uint8_t)(request.order + 100 == 0 ? 1 : request.order + 100);
     int words = reply.length / 2;
+    int flip = 0;
+    if (fault_active(fx, "word", &flip) && flip < words) reply.data[flip] ^= 0xFFFF;
     if (fault_active(fx, "short")) words /= 2;
     std::vector<uint8_t> payload;
     int length;

@@ -88,7 +88,8 @@ TEST_F(RunTest, ButtonsDuringRunAreServedBetweenPolls) {
     ASSERT_TRUE(sim_command(&sim, "orders", &orders));
     EXPECT_NE(orders.find(" 28:1"), std::string::npos) << orders;
     EXPECT_NE(orders.find(" 29:1"), std::string::npos) << orders;
-    EXPECT_NE(orders.find(" 2:2"), std::string::npos) << "confirmation and GET read the block: " << orders;
+    EXPECT_NE(orders.find(" 2:3"), std::string::npos)
+        << "confirmation, GET and the verification of SEND read the block: " << orders;
     EXPECT_NE(orders.find(" 1:1"), std::string::npos) << "SEND wrote the block: " << orders;
 }
 

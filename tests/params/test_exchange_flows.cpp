@@ -64,7 +64,7 @@ TEST_F(FlowTest, SendToRamThenToRom) {
     ui_set_int(tab2, CHAN_POWER, 300);
     ui_script_confirm(0); // "Set as default?" No
     send(MPANEL_TARGET_RAM);
-    EXPECT_EQ(status_line(), "Sending data ... Done. ");
+    EXPECT_EQ(status_line(), "Sending data ... Done. Verified.");
     EXPECT_EQ(para_pc.power_a, 300);
     EXPECT_EQ(words_of(unit_ram()), words_of(para_pc));
     EXPECT_EQ(unit_rom().power_a, unit_defaults.power_a) << "RAM only";
@@ -72,7 +72,7 @@ TEST_F(FlowTest, SendToRamThenToRom) {
     ui_set_int(tab2, CHAN_POWER, 400);
     ui_script_confirm(0);
     send(MPANEL_TARGET_ROM);
-    EXPECT_EQ(status_line(), "Sending data ... Done.  Store to ROM ... Done. ");
+    EXPECT_EQ(status_line(), "Sending data ... Done.  Store to ROM ... Done. Verified.");
     EXPECT_EQ(words_of(unit_rom()), words_of(para_pc));
     EXPECT_EQ(para_pc.power_a, 400);
     EXPECT_FALSE(std::filesystem::exists(dir + "/" QDX_BASIC_FILE_NAME)) << "No keeps no default";
@@ -92,7 +92,7 @@ TEST_F(FlowTest, SetAsDefaultWritesTheBasicParameterFileWithLimits) {
     ui_script_confirm(1);
     send(MPANEL_TARGET_RAM);
     pt_para_min = pt_para_max = nullptr;
-    EXPECT_EQ(status_line(), "Sending data ... Done. ");
+    EXPECT_EQ(status_line(), "Sending data ... Done. Verified.");
     int kind;
     char title[64], text[200];
     ASSERT_EQ(ui_popup_log_entry(0, &kind, title, sizeof title, text, sizeof text), UI_OK);
@@ -207,7 +207,7 @@ TEST_F(FlowTest, SendAndGetAreDimmedAndRedOnlyWhileTheExchangeRuns) {
     });
     ui_script_confirm(0);
     send(MPANEL_TARGET_RAM);
-    EXPECT_EQ(status_line(), "Sending data ... Done. ");
+    EXPECT_EQ(status_line(), "Sending data ... Done. Verified.");
     EXPECT_EQ(dimmed_send, 1);
     EXPECT_EQ(dimmed_get, 1);
     EXPECT_EQ(colour, 0xFF0000);
@@ -338,12 +338,12 @@ TEST_F(FlowTest, ApplicationPanelsSendTheBasicParametersWithTheirValues) {
 
     // RAM and ROM get the same block; no "Set as default?" question.
     send(MPANEL_TARGET_RAM);
-    EXPECT_EQ(status_line(), "Sending data ... Done. ");
+    EXPECT_EQ(status_line(), "Sending data ... Done. Verified.");
     EXPECT_EQ(words_of(para_pc), words_of(expected));
     EXPECT_EQ(words_of(unit_ram()), words_of(expected));
     para_pc = unit_defaults;
     send(MPANEL_TARGET_ROM);
-    EXPECT_EQ(status_line(), "Sending data ... Done.  Store to ROM ... Done. ");
+    EXPECT_EQ(status_line(), "Sending data ... Done.  Store to ROM ... Done. Verified.");
     EXPECT_EQ(words_of(unit_rom()), words_of(expected));
     EXPECT_EQ(ui_popup_log_count(), 0);
 

@@ -151,10 +151,11 @@ TEST_F(ScopeFileTest, SectionsInOrderAndNoLimitKeys) {
     std::vector<std::string> keys;
     for (int n = 1; ini_item_tag(doc, "Panel data", n, name, sizeof name); n++)
         keys.push_back(name);
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "Main - Fullscreen", "Main - Left", "Main - Top", "Main - Width", "Main - Height",
-                        "Osci - Fullscreen", "Osci - Left", "Osci - Top", "Osci - Width", "Osci - Height",
-                        "Panel ID string", "Linearisation file chan. A", "Linearisation file chan. B"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Main - Fullscreen", "Main - Left", "Main - Top",
+                                              "Main - Width", "Main - Height", "Osci - Fullscreen",
+                                              "Osci - Left", "Osci - Top", "Osci - Width", "Osci - Height",
+                                              "Panel ID string", "Linearisation file chan. A",
+                                              "Linearisation file chan. B", "Verify parameter sends"}));
     keys.clear();
     for (int n = 1; ini_item_tag(doc, "RS232 connection data", n, name, sizeof name); n++)
         keys.push_back(name);

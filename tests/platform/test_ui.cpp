@@ -4,6 +4,7 @@
  * relies on, control values and lists, coalesced display writes, graphs and
  * stripcharts, popups answered by script, timers, files and time.
  */
+#include "panels/userif.h"
 #include "platform/sys.h"
 #include "platform/ui.h"
 #include "platform/ui_internal.h"
@@ -202,6 +203,67 @@ TEST_F(Ui, AccessibleNamesComeFromLabels) {
     EXPECT_EQ(labels[0].first->text(QAccessible::Name), QString("Baud rate"));
 }
 
+TEST_F(Ui, DisplaysOfferWhatTheyShowThroughTheTextAndValueInterfaces) {
+    // The numerics panel of the program: status line, a live value and the
+    // analog output level, as the accessibility bridge reads them.
+    const std::string program_uir = std::string(KORVEX_SOURCE_DIR) + "/data/UserIF.uir";
+    const int numerics = ui_load_panel(0, program_uir.c_str(), RES_GRAPH1);
+    ASSERT_GT(numerics, 0);
+    ui_set_text(numerics, GRAPH1_STATUS, "Sending data ... Done.");
+    ui_set_double(numerics, GRAPH1_ANAOUT_LEVEL, 37.0);
+    ui_flush_displays();
+    QAccessibleInterface *status = QAccessible::queryAccessibleInterface(widget(numerics, GRAPH1_STATUS));
+    ASSERT_NE(status, nullptr);
+    QAccessibleTextInterface *text = status->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 22);
+    EXPECT_EQ(text->text(0, text->characterCount()), QString("Sending data ... Done."));
+    EXPECT_EQ(text->text(8, 12), QString("data"));
+    EXPECT_EQ(status->valueInterface(), nullptr) << "a text display has no number to offer";
+
+    QAccessibleInterface *level =
+        QAccessible::queryAccessibleInterface(widget(numerics, GRAPH1_ANAOUT_LEVEL));
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->valueInterface(), nullptr);
+    EXPECT_DOUBLE_EQ(level->valueInterface()->currentValue().toDouble(), 37.0);
+    ASSERT_NE(level->textInterface(), nullptr);
+    EXPECT_EQ(level->textInterface()->text(0, level->textInterface()->characterCount()),
+              level->text(QAccessible::Value));
+    ui_set_text(numerics, GRAPH1_STATUS, "");
+    ui_flush_displays();
+    EXPECT_EQ(text->characterCount(), 0);
+    ui_discard_panel(numerics);
+}
+
+TEST_F(Ui, FieldSetThroughAccessibilityCommitsLikeAConfirmedEntry) {
+    ui_set_text(p, 23, "COM1");
+    ui_flush_displays();
+    seen.clear();
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(widget(p, 23));
+    ASSERT_NE(field, nullptr);
+    field->setText(QAccessible::Value, "COM9");
+    ui_process_events();
+    char t[16];
+    ui_get_text(p, 23, t, sizeof t);
+    EXPECT_STREQ(t, "COM9") << "the program reads what the field shows";
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].event, UI_EVENT_COMMIT);
+
+    // The editable-text route of the bridge does the same.
+    ASSERT_NE(field->editableTextInterface(), nullptr);
+    field->editableTextInterface()->replaceText(3, 4, "4");
+    ui_process_events();
+    ui_get_text(p, 23, t, sizeof t);
+    EXPECT_STREQ(t, "COM4");
+    EXPECT_EQ(seen.size(), 2u);
+
+    // The program's own writes commit nothing.
+    ui_set_text(p, 23, "COM5");
+    ui_flush_displays();
+    ui_process_events();
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 // ---- events ----
 
 TEST_F(Ui, TopLevelCommitIsNotPendingForItsOwnCallback) {
@@ -389,6 +451,22 @@ TEST_F(Ui, UserInputUpdatesTheModelBeforeTheCommit) {
     ui_get_int(p, 13, &v);
     EXPECT_EQ(v, -1) << "switch reports its on value";
     EXPECT_EQ(seen.back().event, UI_EVENT_COMMIT);
+}
+
+TEST_F(Ui, ComboToldBeforeItsListOpensAndShowsEntriesAddedThen) {
+    ASSERT_EQ(ui_make_combo(p, 23, 8), UI_OK);
+    ui_list_insert_text(p, 23, -1, "COM1", nullptr);
+    ui_flush_displays();
+    auto *combo = qobject_cast<QComboBox *>(widget(p, 23));
+    ASSERT_NE(combo, nullptr);
+    seen.clear();
+    ui_list_insert_text(p, 23, -1, "COM2", nullptr); // not flushed yet
+    combo->showPopup();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().control, 23);
+    EXPECT_EQ(seen.front().event, UI_EVENT_DROP_DOWN);
+    EXPECT_EQ(combo->count(), 2) << "the list opens with what the callback left in it";
+    combo->hidePopup();
 }
 
 TEST_F(Ui, TypedComboTextIsCommittedOnceOnEnterAndOnLeaving) {

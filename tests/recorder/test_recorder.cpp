@@ -146,6 +146,14 @@ TEST(RecFormat, HeaderForms) {
         int n = format_file_header(buf, sizeof buf, &info, 2, 0, 0);
         EXPECT_NE(std::string(buf, n).find("\r\nPanel ID:; No ID entered;\r\n"), std::string::npos);
     }
+    // A serial device chosen by its path is named as it was chosen.
+    {
+        rec_header_info info = sample_info();
+        info.port_name = "/dev/ttyUSB0";
+        char buf[REC_HEADER_MAX];
+        int n = format_file_header(buf, sizeof buf, &info, 2, 0, 0);
+        EXPECT_NE(std::string(buf, n).find("\r\nRS232 connection:; /dev/ttyUSB0;\r\n"), std::string::npos);
+    }
     // Too small a buffer is an error, never a cut header.
     rec_header_info info = sample_info();
     char small[100];
