@@ -72,6 +72,8 @@ const char usage[] =
     "  oversize      a header announcing 1017 payload bytes (8 + 1017 > 1024), nothing after it\n"
     "  close         close the connection instead of replying (TCP)\n"
     "  delay=MS      reply MS milliseconds late\n"
+    "  duplicate     send the reply twice\n"
+    "  flood=BYTES   BYTES of line noise (never a frame header) right after the reply\n"
     "  every=MS      replies leave only at whole multiples of MS milliseconds (a steady frame cadence)\n"
     "\n"
     "Commands on standard input with --control (one per line, each answered by one line \"ok ...\" or\n"
@@ -197,11 +199,11 @@ bool parse_fault(const char *text, fault *f) {
     }
     static const char *known[] = {"garbage", "split",     "payload-crc", "header-crc", "silence",
                                   "order0",  "odd-order", "short",       "long",       "oversize",
-                                  "close",   "delay",     "every"};
+                                  "close",   "delay",     "every",       "duplicate",  "flood"};
     for (const char *k : known)
         if (s == k) {
             f->name = s;
-            return (s != "delay" && s != "every") || eq != std::string::npos;
+            return (s != "delay" && s != "every" && s != "flood") || eq != std::string::npos;
         }
     return false;
 }
@@ -330,6 +332,16 @@ void send_reply(client &c, const frame_data &request, const frame_data &reply_in
     }
     if (c.is_pty && opt.pace) // the request itself took its time on the line
         due += 10.0 / unit_baud_rate(unit.baud_index) * (FRAME_HEADER_SIZE + request.length);
+    if (fault_active(fx, "duplicate")) {
+        std::vector<uint8_t> again(bytes);
+        bytes.insert(bytes.end(), again.begin(), again.end());
+    }
+    int flood = 0;
+    if (fault_active(fx, "flood", &flood))
+        for (int i = 0; i < flood; i++) {
+            uint8_t b = (uint8_t)next_random();
+            bytes.push_back(b == FRAME_SYNC ? (uint8_t)(b + 1) : b); // no sync byte: never a header
+        }
     queue_bytes(c, std::move(bytes), due, fault_active(fx, "split"), false);
 }
 
