@@ -19,6 +19,7 @@
 #include "link/connection_settings.h"
 #include "params/para_exchange.h"
 #include "params/para_file_dialog.h"
+#include "params/window_fit.h"
 #include "platform/ui.h"
 #include "support/inifile.h"
 
@@ -102,7 +103,7 @@ bool accept_address(const char *in, char *out, int size) {
     return true;
 }
 
-void load_window(ini_doc *doc, const window_keys &w) {
+void load_window(ini_doc *doc, const window_keys &w, const char *path) {
     const int panel = *w.panel;
     if (panel <= 0) return;
     int full = 0;
@@ -118,8 +119,19 @@ void load_window(ini_doc *doc, const window_keys &w) {
     // A window without area could not be seen or grabbed again.
     if (ini_get_int(doc, sec_panel, w.width, &v) > 0 && v >= 1) width = v;
     if (ini_get_int(doc, sec_panel, w.height, &v) > 0 && v >= 1) height = v;
-    ui_set_panel_pos(panel, top, left);
-    ui_set_panel_size(panel, height, width);
+    // Sizes from a larger screen, another machine or a damaged file: the
+    // window must fit the screens there are now, or it cannot be reached
+    // (and a huge one costs the start-up seconds and gigabytes).
+    window_box box = {left, top, width, height};
+    window_box area = {0, 0, 0, 0};
+    if (ui_get_screen_area(&area.top, &area.left, &area.width, &area.height) == UI_OK &&
+        window_fit(&box, &area))
+        std::fprintf(stderr,
+                     "korvex-scope: %s: window %i x %i at %i, %i does not fit the screens; "
+                     "limited to %i x %i at %i, %i\n",
+                     path, width, height, left, top, box.width, box.height, box.left, box.top);
+    ui_set_panel_pos(panel, box.top, box.left);
+    ui_set_panel_size(panel, box.height, box.width);
 }
 
 void store_window(ini_doc *doc, const window_keys &w) {
@@ -206,7 +218,7 @@ void load_scope_para(const char *path) {
 
     if (ini_section_exists(doc, sec_panel)) {
         for (const window_keys &w : windows)
-            load_window(doc, w);
+            load_window(doc, w, path);
         // An empty description is applied too (it clears the titles); only a
         // missing key keeps the current one.
         if (has_key(doc, sec_panel, "Panel ID string")) {
