@@ -1,14 +1,16 @@
 /*
- * Fuzz target for the settings file reader, the getters, the put operations
- * and the writer. Reads the input as a settings text, calls every getter on
- * every section and tag found, then checks three properties and traps when
- * one fails:
- * - writing the document and reading the file back gives the same sections,
- *   tags and getter results (unless the writer refuses an item it cannot
- *   hold, with its own error code);
+ * Fuzz target for the settings file writer, the getters and the put
+ * operations, all in memory. Reads the input as a settings text, calls every
+ * getter on every section and tag found, then checks three properties and
+ * traps when one fails:
+ * - writing the document (through the serializer the file writer uses) and
+ *   reading the text back gives the same sections, tags and getter results
+ *   (unless the writer refuses an item it cannot hold, with its own error
+ *   code);
  * - a put replaces every item with its tag by one item that the getter finds;
  * - any string put, written and read back is returned unchanged.
- * Files go to a private temporary folder that is removed at exit.
+ * The durable file path (temporary file, sync, rename) is left to the tests:
+ * here it would only cost time per input.
  */
 #include "support/inifile.h"
 
@@ -20,28 +22,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
-
-std::string temp_file() {
-    static std::string path;
-    if (path.empty()) {
-        // A memory file system where there is one: every run syncs its file.
-        char shm[] = "/dev/shm/fuzz_inifile_XXXXXX";
-        char tmp[] = "/tmp/fuzz_inifile_XXXXXX";
-        const char *made = mkdtemp(shm);
-        if (!made) made = mkdtemp(tmp);
-        if (!made) std::abort();
-        static std::string dir = made;
-        path = dir + "/fuzz.ini";
-        std::atexit([] {
-            unlink(path.c_str());
-            rmdir(dir.c_str());
-        });
-    }
-    return path;
-}
 
 void check(bool ok, const char *what) {
     if (!ok) {
@@ -106,20 +87,22 @@ std::string describe(ini_doc *doc) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const char *text = reinterpret_cast<const char *>(data);
-    const std::string path = temp_file();
 
     ini_doc *doc = ini_new(0);
     check(ini_read_from_memory(doc, text, size) == 0, "reading from memory succeeds");
     std::string before = describe(doc);
 
-    int rc = ini_write_to_file(doc, path.c_str());
+    char *written = nullptr;
+    size_t written_size = 0;
+    int rc = ini_write_to_memory(doc, &written, &written_size);
     check(rc == 0 || rc == INI_ERR_INVALID_NAME, "write succeeds or refuses an item");
     if (rc == 0) {
         ini_doc *back = ini_new(0);
-        check(ini_read_from_file(back, path.c_str()) == 0, "reading the written file succeeds");
+        check(ini_read_from_memory(back, written, written_size) == 0, "reading the written text succeeds");
         check(describe(back) == before, "write and read back keeps every value");
         ini_dispose(back);
     }
+    ini_free_text(written);
 
     // A put over the first tag of the last section leaves one such item.
     char sec[1024], tag[1024];
@@ -143,9 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ini_doc *fresh = ini_new(1);
     check(ini_put_string(fresh, "Fuzz", "Value", value.c_str()) == 0, "put string");
     check(ini_put_double(fresh, "Fuzz", "Number", std::strtod(value.c_str(), nullptr)) == 0, "put double");
-    check(ini_write_to_file(fresh, path.c_str()) == 0, "write of a put string");
+    check(ini_write_to_memory(fresh, &written, &written_size) == 0, "write of a put string");
     ini_doc *reread = ini_new(1);
-    check(ini_read_from_file(reread, path.c_str()) == 0, "read of a put string");
+    check(ini_read_from_memory(reread, written, written_size) == 0, "read of a put string");
+    ini_free_text(written);
     std::vector<char> buf(value.size() + 1);
     rc = ini_get_string(reread, "fuzz", "value", buf.data(), int(buf.size()));
     check(rc == (value.empty() ? 0 : 1) && value == buf.data(), "string round trip");
