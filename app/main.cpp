@@ -27,6 +27,7 @@
 #include "recorder/tab5_ctrl.h"
 #include "platform/sys.h"
 #include "platform/ui.h"
+#include "support/inifile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -531,6 +532,10 @@ void register_callbacks(void) {
     register_params_callbacks();
 }
 
+/* Seconds a temporary file of a save must be old before the start takes it
+ * for a leftover (a younger one may belong to another copy saving now). */
+#define STRAY_TEMP_MIN_AGE 60.0
+
 int scope_start(void) {
     char dir[SYS_MAX_PATH];
     sys_project_dir(dir, sizeof dir);
@@ -559,6 +564,9 @@ int scope_start(void) {
     if (sys_make_path(dir, pc_version_str, scope_para_file, SYS_MAX_PATH) == 0 &&
         std::strlen(scope_para_file) + 4 < SYS_MAX_PATH)
         std::strcat(scope_para_file, ".ini");
+    // Temporary files of a save that was cut short (power loss, a kill)
+    // would otherwise stay beside the program for good.
+    ini_remove_stray_temp_files(dir, STRAY_TEMP_MIN_AGE);
     load_scope_para(scope_para_file);
     return 0;
 }
@@ -569,6 +577,19 @@ void scope_discard(void) {
         ui_discard_panel(*s.handle);
         *s.handle = 0;
     }
+}
+
+/* A save at exit that failed loses the session's settings: say so, on
+ * stderr always and in a message while the window is still up. */
+static void report_failed_save(int code) {
+    if (code == 0) return;
+    char text[SYS_MAX_PATH + 256];
+    std::snprintf(text, sizeof text, "The settings of this session could not be saved to\n%s\n(%s).",
+                  scope_para_file,
+                  code == SCOPE_SAVE_NO_BACKUP ? "the unreadable file there could not be kept as a .bak copy"
+                                               : ini_error_text(code));
+    std::fprintf(stderr, "korvex-scope: %s\n", text);
+    if (mpanel > 0 && ui_panel_visible(mpanel) == 1) ui_message_popup("Settings not saved", text);
 }
 
 /* The close sequence of the main window: stop what runs, keep the settings,
@@ -586,7 +607,7 @@ static void shutdown_scope(void) {
         ui_process_events();
     }
     acquire_PARA(&para_pc, 3);
-    store_scope_para(scope_para_file);
+    report_failed_save(store_scope_para(scope_para_file));
     ui_quit_event_loop();
 }
 

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include <strings.h>
 
@@ -148,6 +150,41 @@ void store_window(ini_doc *doc, const window_keys &w) {
     ini_put_int(doc, sec_panel, w.height, height);
 }
 
+/* The settings file that was present at start but could not be read in
+ * full (empty when there is none): its content is kept as a copy before
+ * the save at exit replaces it. */
+std::string damaged_file;
+
+void note_damaged(const char *path, const char *why) {
+    damaged_file = path;
+    std::fprintf(stderr,
+                 "korvex-scope: %s: %s; defaults are used, and the file is kept as %s.bak when the "
+                 "settings are saved\n",
+                 path, why, path);
+}
+
+/* A settings file is text: a zero byte (as in a file re-encoded as
+ * UTF-16) or a file with content but none of our sections means it was
+ * not read as written. */
+void check_readable(ini_doc *doc, const char *path) {
+    bool zero_byte = false, content = false;
+    if (std::FILE *f = std::fopen(path, "rb")) {
+        char block[4096];
+        size_t n;
+        while (!zero_byte && (n = std::fread(block, 1, sizeof block, f)) > 0) {
+            content = true;
+            zero_byte = std::memchr(block, 0, n) != nullptr;
+        }
+        std::fclose(f);
+    }
+    const bool ours = ini_section_exists(doc, sec_directory) || ini_section_exists(doc, sec_rs232) ||
+                      ini_section_exists(doc, sec_tcp) || ini_section_exists(doc, sec_panel);
+    if (zero_byte)
+        note_damaged(path, "it holds zero bytes (not a text file in the expected encoding)");
+    else if (content && !ours)
+        note_damaged(path, "none of its sections could be read");
+}
+
 /* 1 when the section holds the key (also with an empty value). */
 bool has_key(ini_doc *doc, const char *section, const char *key) {
     char tag[256];
@@ -178,12 +215,16 @@ void load_linear_file(ini_doc *doc, const char *key, char *path, int channel) {
 
 void load_scope_para(const char *path) {
     if (!path || !path[0]) return;
+    damaged_file.clear();
     ini_doc *doc = ini_new(0);
     if (!doc) return;
+    const bool present = sys_file_exists(path, nullptr) == 1;
     if (ini_read_from_file(doc, path) < 0) {
+        if (present) note_damaged(path, "it could not be read");
         ini_dispose(doc);
         return;
     }
+    if (present) check_readable(doc, path);
 
     if (ini_get_string(doc, sec_directory, "Last", last_directory, sizeof last_directory) <= 0) {
         char drive[SYS_MAX_PATH], dir[SYS_MAX_PATH];
@@ -235,10 +276,10 @@ void load_scope_para(const char *path) {
     ini_dispose(doc);
 }
 
-void store_scope_para(const char *path) {
-    if (!path || !path[0]) return;
+int store_scope_para(const char *path) {
+    if (!path || !path[0]) return INI_ERR_MISSING_ARGUMENT;
     ini_doc *doc = ini_new(0);
-    if (!doc) return;
+    if (!doc) return INI_ERR_OUT_OF_MEMORY;
 
     ini_put_string(doc, sec_directory, "Last", last_directory);
 
@@ -264,8 +305,18 @@ void store_scope_para(const char *path) {
     ini_put_string(doc, sec_panel, "Linearisation file chan. B", linear_fileB);
 
     parameter_save2file(doc, &para_pc, nullptr, nullptr);
-    ini_write_to_file(doc, path);
+    int rc = 0;
+    if (damaged_file == path && sys_file_exists(path, nullptr) == 1) {
+        // What could not be read is kept, not replaced by defaults.
+        const std::string copy = damaged_file + ".bak";
+        std::error_code ec;
+        std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) rc = SCOPE_SAVE_NO_BACKUP;
+    }
+    if (rc == 0) rc = ini_write_to_file(doc, path);
+    if (rc == 0) damaged_file.clear();
     ini_dispose(doc);
+    return rc;
 }
 
 /* ---- basic-parameter file ---- */

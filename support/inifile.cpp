@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <climits>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -935,6 +938,29 @@ int ini_write_to_file(ini_doc *doc, const char *path) {
     } catch (const std::exception &) {
         return INI_ERR_OUT_OF_MEMORY;
     }
+}
+
+int ini_remove_stray_temp_files(const char *folder, double min_age) {
+    if (!folder) return INI_ERR_MISSING_ARGUMENT;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int removed = 0;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(*folder ? folder : ".", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // Exactly the names write_file makes: "ini$$" + 4 hex digits + ".TMP".
+        if (name.size() != 13 || name.compare(0, 5, "ini$$") != 0 || name.compare(9, 4, ".TMP") != 0)
+            continue;
+        if (!std::all_of(name.begin() + 5, name.begin() + 9,
+                         [](char c) { return std::isxdigit((unsigned char)c); }))
+            continue;
+        std::error_code e;
+        if (!it->is_regular_file(e) || e) continue;
+        const auto modified = fs::last_write_time(it->path(), e);
+        if (e || std::chrono::duration<double>(now - modified).count() < min_age) continue;
+        if (fs::remove(it->path(), e) && !e) removed++;
+    }
+    return removed;
 }
 
 int ini_write_to_memory(ini_doc *doc, char **text, size_t *size) {

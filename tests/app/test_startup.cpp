@@ -1,7 +1,9 @@
 /*
  * Start-up, shutdown and the main window's own controls: what the program
  * shows right after it starts, the panel selector, the storage target, the
- * double click that restores the window, and closing it.
+ * double click that restores the window, and closing it; the settings
+ * file's safety: leftovers of an interrupted save, an unreadable file kept
+ * as a copy, a failed save reported.
  */
 #include "tests/app/app_fixture.h"
 
@@ -11,8 +13,12 @@
 #include "platform/sys.h"
 #include "platform/ui.h"
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -185,4 +191,94 @@ TEST_F(AppTest, SensorListFillsTheScaleRing) {
     double width = 0;
     ui_list_get_value_double(tab13, TAB13_SCALE_LIST, 3, &width);
     EXPECT_EQ(width, 10.0);
+}
+
+namespace {
+
+const char settings_name[] = "KORVEX-MX4-QDX Scope V2.00.ini";
+
+std::string read_all(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Closes the main window as the user does; stderr of the save goes to err.
+void close_main_window(std::string *err) {
+    testing::internal::CaptureStderr();
+    ui_simulate_event(mpanel, 0, UI_EVENT_CLOSE, 0, 0);
+    if (ui_quit_requested()) ui_run_event_loop(); // returns at once and clears the request
+    ui_resume_timers();
+    *err = testing::internal::GetCapturedStderr();
+}
+
+// A new start in the same folder.
+void restart(std::string *err) {
+    scope_discard();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(scope_start(), 0);
+    *err = testing::internal::GetCapturedStderr();
+}
+
+} // namespace
+
+TEST_F(AppTest, StrayTemporaryFilesOfAnInterruptedSaveAreRemovedAtStart) {
+    namespace fs = std::filesystem;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    struct {
+        const char *name;
+        bool aged, removed;
+    } files[] = {
+        {"ini$$1A2B.TMP", true, true},   // ours, left by a save that was cut short
+        {"ini$$00ff.TMP", true, true},   // ours, lower-case digits
+        {"ini$$C0DE.TMP", false, false}, // ours, but a save may be writing it right now
+        {"ini$$XYZW.TMP", true, false},  // not a name a save makes
+        {"ini$$1A2B.TMP.keep", true, false}, {"notes.TMP", true, false},
+    };
+    for (auto &f : files) {
+        std::ofstream(dir + "/" + f.name) << "[Half]\nwritten = 1\n";
+        if (f.aged) fs::last_write_time(dir + "/" + f.name, old);
+    }
+    std::string err;
+    restart(&err);
+    for (auto &f : files)
+        EXPECT_EQ(fs::exists(dir + "/" + f.name), !f.removed) << f.name;
+}
+
+TEST_F(AppTest, AnUnreadableSettingsFileIsKeptAsBakBeforeItIsReplaced) {
+    // The file as another editor saved it: UTF-16 with a byte order mark.
+    const std::string text = "[TCP/IP connection data]\r\nPortnumber = 4321\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : text)
+        utf16 += std::string(1, c) + '\0';
+    const std::string path = dir + "/" + settings_name;
+    std::ofstream(path, std::ios::binary) << utf16;
+    std::string err;
+    restart(&err);
+    EXPECT_NE(err.find(settings_name), std::string::npos) << "the start names the file: " << err;
+    close_main_window(&err);
+    EXPECT_EQ(read_all(path + ".bak"), utf16) << "the unreadable original is kept";
+    EXPECT_NE(read_all(path).find("[Panel data]"), std::string::npos) << "and a readable file written";
+
+    // A readable file is replaced as before, without a new copy.
+    std::filesystem::remove(path + ".bak");
+    restart(&err);
+    close_main_window(&err);
+    EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+}
+
+TEST_F(AppTest, AFailedSaveAtExitIsReported) {
+    const std::string path = dir + "/" + settings_name;
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path); // nothing can be written there
+    ui_script_message();
+    std::string err;
+    close_main_window(&err);
+    EXPECT_NE(err.find("could not be saved"), std::string::npos) << err;
+    ASSERT_GE(ui_popup_log_count(), 1);
+    char title[128] = "", text[1024] = "";
+    int kind = 0;
+    ui_popup_log_entry(ui_popup_log_count() - 1, &kind, title, sizeof title, text, sizeof text);
+    EXPECT_STREQ(title, "Settings not saved");
+    EXPECT_NE(std::string(text).find(settings_name), std::string::npos) << text;
+    std::filesystem::remove(path);
 }
