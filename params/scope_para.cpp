@@ -20,6 +20,7 @@
 #include "link/serial_com.h"
 #include "link/connection_settings.h"
 #include "params/para_exchange.h"
+#include "params/para_file.h"
 #include "params/para_file_dialog.h"
 #include "params/window_fit.h"
 #include "platform/ui.h"
@@ -339,6 +340,22 @@ int read_basic_para(para_block *block) {
     }
     ini_doc *doc = ini_new(0);
     int r = doc ? ini_read_from_file(doc, qdx_basicpara) : -1;
+    if (r >= 0 && para_doc_has_parameters(doc)) {
+        // A block built from part of the file would reach the unit with
+        // values that belong to no parameter set: refuse it.
+        char missing[128];
+        const int complete = para_doc_complete_sections(doc, missing, sizeof missing);
+        if (complete < PARA_FILE_SECTIONS) {
+            char text[SYS_MAX_PATH + 256];
+            std::snprintf(text, sizeof text,
+                          "The basic-parameter file\n%s\nis incomplete: %i of the %i sections are complete\n"
+                          "(the first missing or damaged one is \"%s\").\nNo block was built from it.",
+                          qdx_basicpara, complete, PARA_FILE_SECTIONS, missing);
+            ini_dispose(doc);
+            ui_message_popup("ERROR", text);
+            return BASIC_PARA_INCOMPLETE;
+        }
+    }
     if (r >= 0 && block) r = parameter_file2para(doc, block) == PARA_FILE_OK ? 0 : -1;
     ini_dispose(doc);
     if (r < 0 || !block) {

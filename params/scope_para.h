@@ -56,7 +56,8 @@ enum {
     BASIC_PARA_OK = 0,
     BASIC_PARA_MISSING = -1,    /* the file does not exist */
     BASIC_PARA_UNREADABLE = -2, /* the file cannot be read or holds no parameter sections */
-    BASIC_PARA_WRITE_FAILED = -3
+    BASIC_PARA_WRITE_FAILED = -3,
+    BASIC_PARA_INCOMPLETE = -4 /* the file lacks sections or values: no block is built from it */
 };
 
 /* Reads the basic-parameter file (path set with set_basic_para_path) into
@@ -64,8 +65,11 @@ enum {
  * A missing file shows "ERROR" / "Could not find\n\"QDX_BASIC_PARAMETER.ini\"
  * file" and returns BASIC_PARA_MISSING; a file that cannot be read or holds
  * no parameter sections shows "ERROR" / "Error while reading\n
- * \"QDX_BASIC_PARAMETER.ini\" file" and returns BASIC_PARA_UNREADABLE. The
- * block is unchanged on failure. */
+ * \"QDX_BASIC_PARAMETER.ini\" file" and returns BASIC_PARA_UNREADABLE; a file
+ * whose parameter sections are not all complete shows "ERROR" with the
+ * file's path, how many sections are complete and the first one that is
+ * not, and returns BASIC_PARA_INCOMPLETE. The block is unchanged on
+ * failure. */
 int read_basic_para(para_block *block);
 
 /* Writes block as the basic-parameter file (path set with
