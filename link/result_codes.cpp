@@ -43,7 +43,8 @@ const result_text table[] = {
     {LINK_ERR_NO_CONNECTION, "No connection established with control unit.", "NO CONNECTION",
      "No connection established with control unit."},
     {LINK_BTN_RESET, "", "", ""},
-    {LINK_ERR_OVERSIZE, "Unknown error.", "", "Unknown error."},
+    {LINK_ERR_VERSION_REFUSED, "Versions of unit and program differ: link refused.", "VERSION REFUSED", ""},
+    {LINK_ERR_OVERSIZE, "Unknown error.", "OVERSIZE FRAME", "Unknown error."},
 };
 
 const result_text *find(int code) {

@@ -16,31 +16,32 @@ extern "C" {
 #endif
 
 enum {
-    LINK_OK = 0,                  /* success */
-    LINK_BUSY = 1,                /* another exchange is running */
-    LINK_AUTOSEND = 2,            /* autosend frame received */
-    LINK_READY_A = 3,             /* success; order-8 reply with argument 1 */
-    LINK_READY_B = 4,             /* success; order-8 reply with argument 2 */
-    LINK_READY_AB = 5,            /* success; order-8 reply with argument 3 */
-    LINK_ERR_CALL = -1,           /* bad call arguments */
-    LINK_ERR_SEND = -2,           /* transport write failed; the link is closed */
-    LINK_ERR_SEND_TIMEOUT = -3,   /* output not drained within 1.0 s */
-    LINK_ERR_RECV_TIMEOUT = -4,   /* no complete reply within 2.0 s */
-    LINK_ERR_CRC = -5,            /* payload CRC mismatch */
-    LINK_STOP = -6,               /* stop button (STOP, RUN, VIDEO, linearisation buttons) */
-    LINK_ERR_LINE = -7,           /* line error: overrun, framing, break (or parity) */
-    LINK_BTN_SEND_PARA = -8,      /* send-parameter button */
-    LINK_BTN_READ_PARA = -9,      /* read-parameter button */
-    LINK_BTN_REC_STORE = -10,     /* recorder: store one data set */
-    LINK_BTN_REC_START = -11,     /* recorder: start */
-    LINK_BTN_REC_STOP = -12,      /* recorder: stop */
-    LINK_ERR_FRAME_SIZE = -13,    /* reply shorter than asked for */
-    LINK_ERR_PLAUSIBILITY = -14,  /* the unit reported plausibility errors */
-    LINK_ERR_UNKNOWN_ORDER = -15, /* the unit answered with order 0 */
-    LINK_BTN_NORM = -16,          /* norm-now button */
-    LINK_ERR_NO_CONNECTION = -17, /* link not open */
-    LINK_BTN_RESET = -18,         /* channel reset button */
-    LINK_ERR_OVERSIZE = -1000     /* reply header announces more than 1024 bytes */
+    LINK_OK = 0,                    /* success */
+    LINK_BUSY = 1,                  /* another exchange is running */
+    LINK_AUTOSEND = 2,              /* autosend frame received */
+    LINK_READY_A = 3,               /* success; order-8 reply with argument 1 */
+    LINK_READY_B = 4,               /* success; order-8 reply with argument 2 */
+    LINK_READY_AB = 5,              /* success; order-8 reply with argument 3 */
+    LINK_ERR_CALL = -1,             /* bad call arguments */
+    LINK_ERR_SEND = -2,             /* transport write failed; the link is closed */
+    LINK_ERR_SEND_TIMEOUT = -3,     /* output not drained within 1.0 s */
+    LINK_ERR_RECV_TIMEOUT = -4,     /* no complete reply within 2.0 s */
+    LINK_ERR_CRC = -5,              /* payload CRC mismatch */
+    LINK_STOP = -6,                 /* stop button (STOP, RUN, VIDEO, linearisation buttons) */
+    LINK_ERR_LINE = -7,             /* line error: overrun, framing, break (or parity) */
+    LINK_BTN_SEND_PARA = -8,        /* send-parameter button */
+    LINK_BTN_READ_PARA = -9,        /* read-parameter button */
+    LINK_BTN_REC_STORE = -10,       /* recorder: store one data set */
+    LINK_BTN_REC_START = -11,       /* recorder: start */
+    LINK_BTN_REC_STOP = -12,        /* recorder: stop */
+    LINK_ERR_FRAME_SIZE = -13,      /* reply shorter than asked for */
+    LINK_ERR_PLAUSIBILITY = -14,    /* the unit reported plausibility errors */
+    LINK_ERR_UNKNOWN_ORDER = -15,   /* the unit answered with order 0 */
+    LINK_BTN_NORM = -16,            /* norm-now button */
+    LINK_ERR_NO_CONNECTION = -17,   /* link not open */
+    LINK_BTN_RESET = -18,           /* channel reset button */
+    LINK_ERR_VERSION_REFUSED = -19, /* pairing: the user refused a unit of another version */
+    LINK_ERR_OVERSIZE = -1000       /* reply header announces more than 1024 bytes */
 };
 
 /* Long text: for the status line or a message ("Timeout while receiving.").
