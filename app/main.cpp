@@ -8,6 +8,7 @@
  */
 #include "app/main.h"
 
+#include "app/resource_check.h"
 #include "app/userif.h"
 #include "display/graph_ctrl.h"
 #include "display/gui_update.h"
@@ -64,7 +65,23 @@ static char uir_path[SYS_MAX_PATH];
 static int load_next_panel(void) {
     const panel_slot &s = panel_order[panels_loaded];
     int h = ui_load_panel(s.parent ? *s.parent : 0, uir_path, s.resource);
-    if (h <= 0) return -1;
+    if (h <= 0) {
+        char problem[SYS_MAX_PATH + 128];
+        std::snprintf(problem, sizeof problem,
+                      "The resource file\n%s\nis missing or damaged: panel \"%s\" (%i) could not be loaded.",
+                      uir_path, uir_panel_name(s.resource), s.resource);
+        report_resource_problem(problem);
+        return -1;
+    }
+    // A file that loads but lacks a control the program addresses would
+    // fail silently later (a list not saved, a button without effect);
+    // checked before the start-up changes any control.
+    char problem[SYS_MAX_PATH + 512];
+    if (check_panel_controls(uir_path, s.resource, h, problem, sizeof problem) != 0) {
+        ui_discard_panel(h);
+        report_resource_problem(problem);
+        return -1;
+    }
     *s.handle = h;
     panels_loaded++;
     return 0;
@@ -543,6 +560,11 @@ int scope_start(void) {
     register_callbacks();
     link_panel_register();
     panels_loaded = 0;
+    char problem[SYS_MAX_PATH + 512];
+    if (check_callback_names(uir_path, problem, sizeof problem) != 0) {
+        report_resource_problem(problem);
+        return -1;
+    }
 
     // mpanel, osci1, tab1, tab2 .. tab14, graph1 .. graph3, popups.
     for (int i = 0; i < 2; i++)

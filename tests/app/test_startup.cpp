@@ -22,6 +22,11 @@
 
 namespace {
 
+std::string read_all(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 std::string title_of(int panel) {
     char t[128] = "";
     ui_get_panel_title(panel, t, sizeof t);
@@ -94,10 +99,61 @@ TEST_F(AppTest, StartupPreparesEveryPanel) {
 TEST_F(AppTest, MissingResourceFileEndsTheProgramWithMinusOne) {
     scope_discard();
     std::filesystem::remove(dir + "/UserIF.uir");
+    ui_script_enable(1); // empties the popup log
+    ui_script_message();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(scope_main(0, nullptr), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(mpanel, 0) << "nothing half-built stays";
-    EXPECT_EQ(ui_popup_log_count(), 0) << "no message";
+    EXPECT_EQ(ui_popup_log_count(), 1) << "the user is told";
+    EXPECT_NE(err.find(dir + "/UserIF.uir"), std::string::npos) << err;
     ASSERT_TRUE(std::filesystem::copy_file(std::string(KORVEX_BIN_DIR) + "/UserIF.uir", dir + "/UserIF.uir"));
+    ASSERT_EQ(scope_start(), 0); // for the fixture's teardown
+}
+
+TEST_F(AppTest, ADamagedResourceFileStopsTheStartNamingWhatIsWrong) {
+    const std::string uir = dir + "/UserIF.uir";
+    const std::string good = read_all(std::string(KORVEX_BIN_DIR) + "/UserIF.uir");
+    const std::string port_list = "[Panel 9 Control 3]\n";
+    const size_t at = good.find(port_list);
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = good.find("\n\n", at) + 2;
+    const std::string section = good.substr(at, end - at);
+    auto replaced = [&](const std::string &from, const std::string &to) {
+        std::string s = section;
+        s.replace(s.find(from), from.size(), to);
+        return good.substr(0, at) + s + good.substr(end);
+    };
+    struct {
+        const char *what;
+        std::string text;
+        const char *names; // a part of the message naming what is wrong
+    } cases[] = {
+        {"missing control", good.substr(0, at) + good.substr(end),
+         "panel \"tab1\" (9), control 3 (COM port list"},
+        {"wrong kind", replaced("Kind = \"string\"", "Kind = \"textbox\""), "control 3 (COM port list"},
+        {"unknown callback", replaced("CC_COMB_SELPORT", "CC_NO_SUCH_CALLBACK"), "CC_NO_SUCH_CALLBACK"},
+        {"truncated", good.substr(0, good.size() / 2), "could not be loaded"},
+        {"garbage", std::string(4000, '\x01'), "panel \"mpanel\" (4) could not be loaded"},
+    };
+    for (auto &c : cases) {
+        scope_discard();
+        std::ofstream(uir, std::ios::binary | std::ios::trunc) << c.text;
+        ui_script_enable(1); // empties the popup log
+        ui_script_message();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(scope_main(0, nullptr), -1) << c.what;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(mpanel, 0) << c.what << ": nothing half-built stays";
+        EXPECT_NE(err.find(c.names), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find(uir), std::string::npos) << c.what << ": the file is named";
+        ASSERT_EQ(ui_popup_log_count(), 1) << c.what;
+        char title[64] = "", text[1024] = "";
+        int kind = 0;
+        ui_popup_log_entry(0, &kind, title, sizeof title, text, sizeof text);
+        EXPECT_NE(std::string(text).find(c.names), std::string::npos) << c.what << ": " << text;
+    }
+    std::ofstream(uir, std::ios::binary | std::ios::trunc) << good;
     ASSERT_EQ(scope_start(), 0); // for the fixture's teardown
 }
 
@@ -196,11 +252,6 @@ TEST_F(AppTest, SensorListFillsTheScaleRing) {
 namespace {
 
 const char settings_name[] = "KORVEX-MX4-QDX Scope V2.00.ini";
-
-std::string read_all(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Closes the main window as the user does; stderr of the save goes to err.
 void close_main_window(std::string *err) {
