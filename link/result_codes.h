@@ -40,7 +40,7 @@ enum {
     LINK_BTN_NORM = -16,            /* norm-now button */
     LINK_ERR_NO_CONNECTION = -17,   /* link not open */
     LINK_BTN_RESET = -18,           /* channel reset button */
-    LINK_ERR_VERSION_REFUSED = -19, /* pairing: the user refused a unit of another version */
+    LINK_ERR_VERSION_REFUSED = -20, /* pairing: the user refused a unit of another version */
     LINK_ERR_OVERSIZE = -1000       /* reply header announces more than 1024 bytes */
 };
 
