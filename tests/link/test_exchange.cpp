@@ -137,8 +137,8 @@ TEST_P(LinkTest, every_reply_fault_gives_its_result_code) {
         {"split", 8, 36, 0, 36},
         {"delay=150", 8, 36, 0, 36},
         {"odd-order", 8, 36, -4, -1}, // another non-zero order answers no request: skipped
-        {"long", 8, 0, 0, 256},      // 8 + 1016 bytes: accepted, 256 words kept
-        {"short", 8, 36, -13, 18},   // the words it had are delivered all the same
+        {"long", 8, 0, 0, 256},       // 8 + 1016 bytes: accepted, 256 words kept
+        {"short", 8, 36, -13, 18},    // the words it had are delivered all the same
         {"payload-crc", 8, 36, -5, -1},
         {"order0", 5, 0, -15, -1},
         {"oversize", 8, 36, -1000, -1}, // 8 + 1017 bytes announced
