@@ -9,6 +9,7 @@
 #include "app/main.h"
 
 #include "app/lock.h"
+#include "app/resource_check.h"
 #include "app/userif.h"
 #include "display/graph_ctrl.h"
 #include "display/report.h"
@@ -32,6 +33,7 @@
 #include "recorder/tab5_ctrl.h"
 #include "platform/sys.h"
 #include "platform/ui.h"
+#include "support/inifile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -68,7 +70,23 @@ static char uir_path[SYS_MAX_PATH];
 static int load_next_panel(void) {
     const panel_slot &s = panel_order[panels_loaded];
     int h = ui_load_panel(s.parent ? *s.parent : 0, uir_path, s.resource);
-    if (h <= 0) return -1;
+    if (h <= 0) {
+        char problem[SYS_MAX_PATH + 128];
+        std::snprintf(problem, sizeof problem,
+                      "The resource file\n%s\nis missing or damaged: panel \"%s\" (%i) could not be loaded.",
+                      uir_path, uir_panel_name(s.resource), s.resource);
+        report_resource_problem(problem);
+        return -1;
+    }
+    // A file that loads but lacks a control the program addresses would
+    // fail silently later (a list not saved, a button without effect);
+    // checked before the start-up changes any control.
+    char problem[SYS_MAX_PATH + 512];
+    if (check_panel_controls(uir_path, s.resource, h, problem, sizeof problem) != 0) {
+        ui_discard_panel(h);
+        report_resource_problem(problem);
+        return -1;
+    }
     *s.handle = h;
     panels_loaded++;
     return 0;
@@ -541,6 +559,10 @@ void register_callbacks(void) {
     register_help_callbacks();
 }
 
+/* Seconds a temporary file of a save must be old before the start takes it
+ * for a leftover (a younger one may belong to another copy saving now). */
+#define STRAY_TEMP_MIN_AGE 60.0
+
 int scope_start(void) {
     char dir[SYS_MAX_PATH];
     sys_project_dir(dir, sizeof dir);
@@ -548,6 +570,11 @@ int scope_start(void) {
     register_callbacks();
     link_panel_register();
     panels_loaded = 0;
+    char problem[SYS_MAX_PATH + 512];
+    if (check_callback_names(uir_path, problem, sizeof problem) != 0) {
+        report_resource_problem(problem);
+        return -1;
+    }
 
     // mpanel, osci1, tab1, tab2 .. tab14, graph1 .. graph3, popups.
     for (int i = 0; i < 2; i++)
@@ -569,6 +596,9 @@ int scope_start(void) {
     if (sys_make_path(dir, pc_version_str, scope_para_file, SYS_MAX_PATH) == 0 &&
         std::strlen(scope_para_file) + 4 < SYS_MAX_PATH)
         std::strcat(scope_para_file, ".ini");
+    // Temporary files of a save that was cut short (power loss, a kill)
+    // would otherwise stay beside the program for good.
+    ini_remove_stray_temp_files(dir, STRAY_TEMP_MIN_AGE);
     load_scope_para(scope_para_file);
     return 0;
 }
@@ -579,6 +609,19 @@ void scope_discard(void) {
         ui_discard_panel(*s.handle);
         *s.handle = 0;
     }
+}
+
+/* A save at exit that failed loses the session's settings: say so, on
+ * stderr always and in a message while the window is still up. */
+static void report_failed_save(int code) {
+    if (code == 0) return;
+    char text[SYS_MAX_PATH + 256];
+    std::snprintf(text, sizeof text, "The settings of this session could not be saved to\n%s\n(%s).",
+                  scope_para_file,
+                  code == SCOPE_SAVE_NO_BACKUP ? "the unreadable file there could not be kept as a .bak copy"
+                                               : ini_error_text(code));
+    std::fprintf(stderr, "korvex-scope: %s\n", text);
+    if (mpanel > 0 && ui_panel_visible(mpanel) == 1) ui_message_popup("Settings not saved", text);
 }
 
 /* The close sequence of the main window: stop what runs, keep the settings,
@@ -596,7 +639,7 @@ static void shutdown_scope(void) {
         ui_process_events();
     }
     acquire_PARA(&para_pc, 3);
-    store_scope_para(scope_para_file);
+    report_failed_save(store_scope_para(scope_para_file));
     ui_quit_event_loop();
 }
 

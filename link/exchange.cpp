@@ -54,6 +54,13 @@ void keep_tail(int frame_size) {
     autosend_tail = true;
 }
 
+// Removes a frame from the front of the buffer, keeping what follows it.
+void drop_frame(int frame_size) {
+    int rest = exch.count - frame_size;
+    if (rest > 0) std::memmove(exch.data, exch.data + frame_size, (size_t)rest);
+    exch.count = rest > 0 ? rest : 0;
+}
+
 // The common opening checks of both exchange operations. Returns 0 to go on.
 int check_call(connect_data *link, int rx_max, const uint16_t *rx_words) {
     if (exch_active) return LINK_BUSY;
@@ -150,13 +157,22 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
         int scan = scan_counted(&rx);
         if (scan < 0) return finish(scan);
         if (scan == 0) continue;
+        if (!frame_reply_answers(data_out.order, exch.data[FRAME_OFS_ORDER])) {
+            // A complete frame that answers an earlier request (late, or
+            // sent twice): drop it and wait on for this request's reply.
+            drop_frame(rx.frame_size);
+            frame_rx_reset(&rx);
+            grew = 1; // what followed it is searched at once
+            continue;
+        }
         if (frame_accept(exch.data, rx.frame_size, &data_in) != 0) {
             link_stats.crc_errors++;
             return finish(LINK_ERR_CRC);
         }
         const double now = sys_timer();
         link_health_frame(&link_stats, now, now - start);
-        if (data_in.order != data_out.order && data_in.order == ORDER_UNKNOWN) return finish(LINK_ERR_UNKNOWN_ORDER);
+        if (data_in.order != data_out.order && data_in.order == ORDER_UNKNOWN)
+            return finish(LINK_ERR_UNKNOWN_ORDER);
         if (frame_copy_words(&data_in, rx_words, rx_max, rx_count) != 0) return finish(LINK_ERR_FRAME_SIZE);
         if (button) return finish(button);
         return finish(frame_success_code(&data_in));

@@ -157,6 +157,10 @@ int frame_copy_words(const frame_data *in, uint16_t *rx_words, int rx_max, int *
     return held < rx_max ? -13 : 0;
 }
 
+int frame_reply_answers(int request_order, int reply_order) {
+    return reply_order == request_order || reply_order == ORDER_UNKNOWN;
+}
+
 int frame_success_code(const frame_data *in) {
     if (in->order == ORDER_LIVE_DATA && in->argument >= 1 && in->argument <= 3) return 2 + in->argument;
     return 0;

@@ -159,6 +159,13 @@ int frame_accept(const uint8_t *frame, int frame_size, frame_data *in);
  * rx_max must lie in 0..256. */
 int frame_copy_words(const frame_data *in, uint16_t *rx_words, int rx_max, int *rx_count);
 
+/* 1 when a reply of reply_order can answer a request of request_order:
+ * the same order, or ORDER_UNKNOWN (the unit did not know the request).
+ * Every order in the table is answered under its own number; a frame of
+ * any other order is the late or repeated answer to an earlier request and
+ * must not be taken for this one. Returns 1 or 0. */
+int frame_reply_answers(int request_order, int reply_order);
+
 /* Success code of an accepted reply: 3, 4 or 5 for order 8 with argument
  * 1, 2 or 3, else 0. */
 int frame_success_code(const frame_data *in);

@@ -47,7 +47,8 @@ const result_text table[] = {
     {LINK_ERR_WRITE_INDEX, "Invalid recording (write index %i), previous recording kept.",
      "INVALID RECORDING", ""},
     {LINK_ERR_VERIFY, "Read back differs: %s.", "VERIFY FAILED", ""},
-    {LINK_ERR_OVERSIZE, "Unknown error.", "", "Unknown error."},
+    {LINK_ERR_VERSION_REFUSED, "Versions of unit and program differ: link refused.", "VERSION REFUSED", ""},
+    {LINK_ERR_OVERSIZE, "Unknown error.", "OVERSIZE FRAME", "Unknown error."},
 };
 
 const result_text *find(int code) {

@@ -43,6 +43,7 @@ enum {
     LINK_BTN_RESET = -18,         /* channel reset button */
     LINK_ERR_WRITE_INDEX = -19,   /* a recording's write index outside the ring (VIDEO mode) */
     LINK_ERR_VERIFY = -20,        /* a sent block read back different */
+    LINK_ERR_VERSION_REFUSED = -21, /* pairing: the user refused a unit of another version */
     LINK_ERR_OVERSIZE = -1000     /* reply header announces more than 1024 bytes */
 };
 

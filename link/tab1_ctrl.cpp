@@ -54,14 +54,17 @@ void show_code_texts(int code) {
 }
 
 /* A failed pairing or confirmation step: the link closed logically with
- * "CONNECT PROTOCOL ERROR:" and the short text in the log, and the long text
- * left in the status line (for the codes that have these texts; others
- * leave both as they were). */
+ * "CONNECT PROTOCOL ERROR:" and the cause's short text in the log, and its
+ * long text left in the status line. Every code names its cause (a button
+ * pressed meanwhile counts as stopped by the user), so the log never
+ * repeats the connected line of the link that just failed. */
 void pairing_failed(int code) {
-    bool texts = shows_texts(code, LINK_ERR_UNKNOWN_ORDER);
-    if (texts) std::snprintf(connect.status_text, sizeof connect.status_text, "%s", link_short_text(code));
+    // The button codes have no texts of their own; all other codes the
+    // exchange returns do.
+    const int cause = switch_status(code, nullptr, 0) == LINK_STOP ? LINK_STOP : code;
+    std::snprintf(connect.status_text, sizeof connect.status_text, "%s", link_short_text(cause));
     connect_update_gui(&connect, 1);
-    if (texts) show_status_line(link_long_text(code));
+    show_status_line(link_long_text(cause));
 }
 
 /* True while the link must not be touched from the panel. */
@@ -213,7 +216,7 @@ void pair_with_unit(void) {
                   std::strcmp(unit_tag, own_tag) == 0 ||
                   ui_confirm_popup(version_question_title, version_question);
     if (!accept) {
-        connect_update_gui(&connect, 1);
+        pairing_failed(LINK_ERR_VERSION_REFUSED);
         return;
     }
     std::snprintf(connect.unit_id, sizeof connect.unit_id, "%.127s", str_data);

@@ -20,7 +20,9 @@ struct connect_data;
 
 /* The operations of one kind of link. */
 typedef struct link_transport {
-    /* Sends count bytes (RS-232: flushes both queues first). Returns 0; on
+    /* Sends count bytes, first dropping whatever input still waits (RS-232:
+     * flushes both queues; TCP: reads and drops what the socket holds).
+     * Returns 0; on
      * failure closes the record logically with the reason in its
      * status_text and returns non-zero. */
     int (*send)(struct connect_data *link, const uint8_t *bytes, int count);

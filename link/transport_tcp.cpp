@@ -14,7 +14,26 @@
 
 namespace {
 
+// Most bytes thrown away before one request: a unit that keeps sending
+// without end must not hold the program here.
+const int discard_limit = 1 << 20;
+
+// Reads and drops whatever the unit sent that nobody asked for any more (a
+// reply that came after its time-out, a repeated reply, line noise), so that
+// it can never be taken as the answer to the request that follows. Bytes the
+// data-ready callback already put into the receive buffer are dropped by the
+// exchange, which reuses the buffer for the request.
+void tcp_discard_input(connect_data *link) {
+    uint8_t scratch[4096];
+    for (int dropped = 0; dropped < discard_limit;) {
+        int n = tcp_read(link->tcp_handle, scratch, (int)sizeof scratch, 0);
+        if (n <= 0) return; // nothing more waiting, or a closed link the write reports
+        dropped += n;
+    }
+}
+
 int tcp_send(connect_data *link, const uint8_t *bytes, int count) {
+    tcp_discard_input(link);
     int written = tcp_write(link->tcp_handle, bytes, count, LINK_TCP_WRITE_TIMEOUT);
     if (written == count) return 0;
     int code = written < 0 ? written : TCP_ERR_TIMEOUT;

@@ -81,7 +81,29 @@ uint16_t get_bits(ini_doc *doc, const char *section, const char (*names)[32], in
 
 const char combine_key[] = "Combine conditions by:";
 
+bool has_bits(ini_doc *doc, const char *section, const char (*names)[32], int bits) {
+    for (int b = 0; b < bits; b++) {
+        int on = 0;
+        if (ini_get_bool(doc, section, names[b], &on) <= 0) return false;
+    }
+    return true;
+}
+
 } // namespace
+
+int cond_section_complete(ini_doc *doc, int kind, const char *section) {
+    if (kind == COND_EVENT)
+        return has_bits(doc, section, reg0_bitstr_evnt, 8) && has_bits(doc, section, reg1_bitstr_evnt, 8);
+    if (kind != COND_COMBINED && kind != COND_COMBINED_R2) return 0;
+    char text[8];
+    bool all = has_bits(doc, section, reg0_bitstr_stat, 8) && has_bits(doc, section, reg1_bitstr_stat, 8) &&
+               has_bits(doc, section, reg0_bitstr_evnt, 8) && has_bits(doc, section, reg1_bitstr_evnt, 8) &&
+               ini_get_string(doc, section, combine_key, text, sizeof text) > 0;
+    if (kind == COND_COMBINED_R2)
+        all = all && has_bits(doc, section, reg2_bitstr_stat, 10) &&
+              has_bits(doc, section, reg2_bitstr_evnt, 10);
+    return all ? 1 : 0;
+}
 
 /* ---- pure text form ---- */
 

@@ -123,6 +123,10 @@ int cond2inifile(const uint16_t *cond, int kind, ini_doc *doc, const char *secti
  * is 1 "AND", 2 "NOR", 3 "NAND", else 0. A missing section clears the
  * condition. Returns COND_OK or COND_ERR_KIND (condition unchanged). */
 int inifile2cond(uint16_t *cond, int kind, ini_doc *doc, const char *section);
+/* 1 when the section holds every key cond2inifile writes for the kind (each
+ * bit key as a boolean, and the combination key for the combined kinds),
+ * else 0 (also for an unknown kind). */
+int cond_section_complete(ini_doc *doc, int kind, const char *section);
 /* Puts the 22 evaluation-mode names as "Option 0:" .. "Option 21:".
  * Returns COND_OK or COND_ERR_FILE. */
 int enlist_evalmode_to_inifile(ini_doc *doc, const char *section);

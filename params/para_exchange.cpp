@@ -223,6 +223,8 @@ void parameter_read_flow(void) {
         result = parameter_file2para(nullptr, &para_rd);
         if (result == PARA_FILE_OK)
             append(str_data, sizeof str_data, "Done.");
+        else if (result == PARA_FILE_INCOMPLETE)
+            append(str_data, sizeof str_data, para_file_strerror(result));
         else
             std::snprintf(str_data, sizeof str_data, "Error while reading file.");
         break;

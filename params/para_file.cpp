@@ -287,7 +287,54 @@ void get_section(ini_doc *doc, const para_section &s, para_block *block) {
     }
 }
 
+bool has_int(ini_doc *doc, const char *section, const char *key) {
+    int value;
+    return ini_get_int(doc, section, key, &value) > 0;
+}
+
+bool has_bool(ini_doc *doc, const char *section, const char *key) {
+    int value;
+    return ini_get_bool(doc, section, key, &value) > 0;
+}
+
+// True when every key get_section reads from the section is there and converts.
+bool section_complete(ini_doc *doc, const para_section &s) {
+    switch (s.kind) {
+    case SK_V:
+    case SK_VL:
+    case SK_VLT:
+    case SK_M:
+        return has_int(doc, s.name, "Value");
+    case SK_B:
+    case SK_BKEY:
+        return has_bool(doc, s.name, s.kind == SK_B ? "Value" : s.key);
+    case SK_F:
+        for (const filter_key &k : filter_keys)
+            if (!has_int(doc, s.name, k.key)) return false;
+        return has_bool(doc, s.name, filter_flag_key);
+    case SK_G:
+        for (const scaling_key &k : scaling_keys)
+            if (!has_int(doc, s.name, k.key)) return false;
+        return true;
+    default:
+        return cond_section_complete(doc, cond_kind(s.kind), s.name) == 1;
+    }
+}
+
 } // namespace
+
+int para_doc_complete_sections(ini_doc *doc, char *first_missing, int size) {
+    if (first_missing && size > 0) first_missing[0] = '\0';
+    int complete = 0;
+    for (int i = 0; i < PARA_FILE_SECTIONS; i++) {
+        if (section_complete(doc, sections[i])) {
+            complete++;
+        } else if (first_missing && size > 0 && complete == i) {
+            std::snprintf(first_missing, (size_t)size, "%s", sections[i].name);
+        }
+    }
+    return complete;
+}
 
 const char *para_file_strerror(int code) {
     switch (code) {
@@ -303,6 +350,8 @@ const char *para_file_strerror(int code) {
         return "Error while writing ini-file";
     case PARA_FILE_NO_MEMORY:
         return "Out of memory.";
+    case PARA_FILE_INCOMPLETE:
+        return "Incomplete parameter file: the block was kept.";
     default:
         return "Unknown error.";
     }

@@ -22,7 +22,8 @@ enum {
     PARA_FILE_UNREADABLE = -2,     /* the file could not be read */
     PARA_FILE_NOT_PARAMETERS = -3, /* the document holds none of the parameter sections */
     PARA_FILE_WRITE_FAILED = -4,   /* the file could not be written */
-    PARA_FILE_NO_MEMORY = -5       /* the document could not be built */
+    PARA_FILE_NO_MEMORY = -5,      /* the document could not be built */
+    PARA_FILE_INCOMPLETE = -6      /* sections or values missing; the block was kept */
 };
 
 /* Text for a result code ("Done.", "Could not write the file.", ...). */
@@ -41,6 +42,13 @@ int para_doc_save(ini_doc *doc, const para_block *block, const para_block *max, 
 
 /* 1 when doc holds at least one of the parameter sections, else 0. */
 int para_doc_has_parameters(ini_doc *doc);
+
+/* Counts the sections of doc that are complete: present with every key the
+ * section is written with, each converting to its type (condition
+ * sections: present). The name of the first section that is not complete
+ * goes to first_missing (at most size - 1 characters; empty when all are
+ * complete); first_missing may be null. Returns 0..PARA_FILE_SECTIONS. */
+int para_doc_complete_sections(ini_doc *doc, char *first_missing, int size);
 
 /* Reads the 100 sections from doc into block. A field changes only when its
  * key is present and converts: 16-bit fields take the low 16 bits of the

@@ -4,6 +4,7 @@
  */
 #include "params/para_file_dialog.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "panels/app_state.h"
@@ -74,6 +75,23 @@ int parameter_file2para(ini_doc *doc, para_block *block) {
             return PARA_FILE_UNREADABLE;
         }
         doc = own;
+        // A cut or partly written file must not pass for a whole block: the
+        // fields it lacks would keep whatever the block held before.
+        char missing[128];
+        const int complete = para_doc_complete_sections(own, missing, sizeof missing);
+        if (complete < PARA_FILE_SECTIONS && para_doc_has_parameters(own)) {
+            char text[SYS_MAX_PATH + 512];
+            std::snprintf(text, sizeof text,
+                          "The parameter file\n%s\nis incomplete: %i of the %i sections are complete\n"
+                          "(the first missing or damaged one is \"%s\").\n\n"
+                          "Load the partial block? The missing values then keep their current values.\n"
+                          "No keeps the current block unchanged.",
+                          para_pathname, complete, PARA_FILE_SECTIONS, missing);
+            if (!ui_confirm_popup("Incomplete parameter file", text)) {
+                ini_dispose(own);
+                return PARA_FILE_INCOMPLETE;
+            }
+        }
     }
     int rc = para_doc_load(doc, block, show_progress);
     if (own) {

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include <strings.h>
 
@@ -18,7 +20,9 @@
 #include "link/serial_com.h"
 #include "link/connection_settings.h"
 #include "params/para_exchange.h"
+#include "params/para_file.h"
 #include "params/para_file_dialog.h"
+#include "params/window_fit.h"
 #include "platform/ui.h"
 #include "support/inifile.h"
 
@@ -108,7 +112,7 @@ bool accept_address(const char *in, char *out, int size) {
     return true;
 }
 
-void load_window(ini_doc *doc, const window_keys &w) {
+void load_window(ini_doc *doc, const window_keys &w, const char *path) {
     const int panel = *w.panel;
     if (panel <= 0) return;
     int full = 0;
@@ -124,8 +128,19 @@ void load_window(ini_doc *doc, const window_keys &w) {
     // A window without area could not be seen or grabbed again.
     if (ini_get_int(doc, sec_panel, w.width, &v) > 0 && v >= 1) width = v;
     if (ini_get_int(doc, sec_panel, w.height, &v) > 0 && v >= 1) height = v;
-    ui_set_panel_pos(panel, top, left);
-    ui_set_panel_size(panel, height, width);
+    // Sizes from a larger screen, another machine or a damaged file: the
+    // window must fit the screens there are now, or it cannot be reached
+    // (and a huge one costs the start-up seconds and gigabytes).
+    window_box box = {left, top, width, height};
+    window_box area = {0, 0, 0, 0};
+    if (ui_get_screen_area(&area.top, &area.left, &area.width, &area.height) == UI_OK &&
+        window_fit(&box, &area))
+        std::fprintf(stderr,
+                     "korvex-scope: %s: window %i x %i at %i, %i does not fit the screens; "
+                     "limited to %i x %i at %i, %i\n",
+                     path, width, height, left, top, box.width, box.height, box.left, box.top);
+    ui_set_panel_pos(panel, box.top, box.left);
+    ui_set_panel_size(panel, box.height, box.width);
 }
 
 void store_window(ini_doc *doc, const window_keys &w) {
@@ -140,6 +155,41 @@ void store_window(ini_doc *doc, const window_keys &w) {
     ini_put_int(doc, sec_panel, w.top, top);
     ini_put_int(doc, sec_panel, w.width, width);
     ini_put_int(doc, sec_panel, w.height, height);
+}
+
+/* The settings file that was present at start but could not be read in
+ * full (empty when there is none): its content is kept as a copy before
+ * the save at exit replaces it. */
+std::string damaged_file;
+
+void note_damaged(const char *path, const char *why) {
+    damaged_file = path;
+    std::fprintf(stderr,
+                 "korvex-scope: %s: %s; defaults are used, and the file is kept as %s.bak when the "
+                 "settings are saved\n",
+                 path, why, path);
+}
+
+/* A settings file is text: a zero byte (as in a file re-encoded as
+ * UTF-16) or a file with content but none of our sections means it was
+ * not read as written. */
+void check_readable(ini_doc *doc, const char *path) {
+    bool zero_byte = false, content = false;
+    if (std::FILE *f = std::fopen(path, "rb")) {
+        char block[4096];
+        size_t n;
+        while (!zero_byte && (n = std::fread(block, 1, sizeof block, f)) > 0) {
+            content = true;
+            zero_byte = std::memchr(block, 0, n) != nullptr;
+        }
+        std::fclose(f);
+    }
+    const bool ours = ini_section_exists(doc, sec_directory) || ini_section_exists(doc, sec_rs232) ||
+                      ini_section_exists(doc, sec_tcp) || ini_section_exists(doc, sec_panel);
+    if (zero_byte)
+        note_damaged(path, "it holds zero bytes (not a text file in the expected encoding)");
+    else if (content && !ours)
+        note_damaged(path, "none of its sections could be read");
 }
 
 /* 1 when the section holds the key (also with an empty value). */
@@ -172,12 +222,16 @@ void load_linear_file(ini_doc *doc, const char *key, char *path, int channel) {
 
 void load_scope_para(const char *path) {
     if (!path || !path[0]) return;
+    damaged_file.clear();
     ini_doc *doc = ini_new(0);
     if (!doc) return;
+    const bool present = sys_file_exists(path, nullptr) == 1;
     if (ini_read_from_file(doc, path) < 0) {
+        if (present) note_damaged(path, "it could not be read");
         ini_dispose(doc);
         return;
     }
+    if (present) check_readable(doc, path);
 
     if (ini_get_string(doc, sec_directory, "Last", last_directory, sizeof last_directory) <= 0) {
         char drive[SYS_MAX_PATH], dir[SYS_MAX_PATH];
@@ -212,7 +266,7 @@ void load_scope_para(const char *path) {
 
     if (ini_section_exists(doc, sec_panel)) {
         for (const window_keys &w : windows)
-            load_window(doc, w);
+            load_window(doc, w, path);
         // An empty description is applied too (it clears the titles); only a
         // missing key keeps the current one.
         if (has_key(doc, sec_panel, "Panel ID string")) {
@@ -234,10 +288,10 @@ void load_scope_para(const char *path) {
     ini_dispose(doc);
 }
 
-void store_scope_para(const char *path) {
-    if (!path || !path[0]) return;
+int store_scope_para(const char *path) {
+    if (!path || !path[0]) return INI_ERR_MISSING_ARGUMENT;
     ini_doc *doc = ini_new(0);
-    if (!doc) return;
+    if (!doc) return INI_ERR_OUT_OF_MEMORY;
 
     ini_put_string(doc, sec_directory, "Last", last_directory);
 
@@ -264,8 +318,18 @@ void store_scope_para(const char *path) {
     ini_put_bool(doc, sec_panel, verify_key, verify_sends != 0);
 
     parameter_save2file(doc, &para_pc, nullptr, nullptr);
-    ini_write_to_file(doc, path);
+    int rc = 0;
+    if (damaged_file == path && sys_file_exists(path, nullptr) == 1) {
+        // What could not be read is kept, not replaced by defaults.
+        const std::string copy = damaged_file + ".bak";
+        std::error_code ec;
+        std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) rc = SCOPE_SAVE_NO_BACKUP;
+    }
+    if (rc == 0) rc = ini_write_to_file(doc, path);
+    if (rc == 0) damaged_file.clear();
     ini_dispose(doc);
+    return rc;
 }
 
 /* ---- basic-parameter file ---- */
@@ -288,6 +352,22 @@ int read_basic_para(para_block *block) {
     }
     ini_doc *doc = ini_new(0);
     int r = doc ? ini_read_from_file(doc, qdx_basicpara) : -1;
+    if (r >= 0 && para_doc_has_parameters(doc)) {
+        // A block built from part of the file would reach the unit with
+        // values that belong to no parameter set: refuse it.
+        char missing[128];
+        const int complete = para_doc_complete_sections(doc, missing, sizeof missing);
+        if (complete < PARA_FILE_SECTIONS) {
+            char text[SYS_MAX_PATH + 256];
+            std::snprintf(text, sizeof text,
+                          "The basic-parameter file\n%s\nis incomplete: %i of the %i sections are complete\n"
+                          "(the first missing or damaged one is \"%s\").\nNo block was built from it.",
+                          qdx_basicpara, complete, PARA_FILE_SECTIONS, missing);
+            ini_dispose(doc);
+            ui_message_popup("ERROR", text);
+            return BASIC_PARA_INCOMPLETE;
+        }
+    }
     if (r >= 0 && block) r = parameter_file2para(doc, block) == PARA_FILE_OK ? 0 : -1;
     ini_dispose(doc);
     if (r < 0 || !block) {

@@ -33,12 +33,19 @@ extern char qdx_basicpara[SYS_MAX_PATH];   // full path of "QDX_BASIC_PARAMETER.
  * (connection_settings.h) and addresses longer than
  * 63 characters are skipped; window sizes below 1 pixel are ignored. */
 void load_scope_para(const char *path);
+/* A file that is present but could not be read in full (a read error, a
+ * zero byte, or content without any of the sections above) is noted on
+ * stderr and marked for the copy that store_scope_para keeps. */
 
 /* Writes the scope settings file at path from the current state: the
  * sections of load_scope_para in the same order, then the 100 parameter
- * sections of para_pc without limit keys. Write errors are not reported;
- * the file then keeps its previous content. */
-void store_scope_para(const char *path);
+ * sections of para_pc without limit keys. When load_scope_para found this
+ * file present but not readable in full, the file is first copied to
+ * path + ".bak". Returns 0, SCOPE_SAVE_NO_BACKUP when that copy failed
+ * (nothing written), or the settings writer's error code; on failure the
+ * file keeps its previous content. */
+int store_scope_para(const char *path);
+#define SCOPE_SAVE_NO_BACKUP (-1) /* the unreadable file could not be kept as .bak; not replaced */
 
 /* Sets qdx_basicpara to the program's directory joined with
  * QDX_BASIC_FILE_NAME. Returns 0, or -1 when the path does not fit
@@ -50,7 +57,8 @@ enum {
     BASIC_PARA_OK = 0,
     BASIC_PARA_MISSING = -1,    /* the file does not exist */
     BASIC_PARA_UNREADABLE = -2, /* the file cannot be read or holds no parameter sections */
-    BASIC_PARA_WRITE_FAILED = -3
+    BASIC_PARA_WRITE_FAILED = -3,
+    BASIC_PARA_INCOMPLETE = -4 /* the file lacks sections or values: no block is built from it */
 };
 
 /* Reads the basic-parameter file (path set with set_basic_para_path) into
@@ -58,8 +66,11 @@ enum {
  * A missing file shows "ERROR" / "Could not find\n\"QDX_BASIC_PARAMETER.ini\"
  * file" and returns BASIC_PARA_MISSING; a file that cannot be read or holds
  * no parameter sections shows "ERROR" / "Error while reading\n
- * \"QDX_BASIC_PARAMETER.ini\" file" and returns BASIC_PARA_UNREADABLE. The
- * block is unchanged on failure. */
+ * \"QDX_BASIC_PARAMETER.ini\" file" and returns BASIC_PARA_UNREADABLE; a file
+ * whose parameter sections are not all complete shows "ERROR" with the
+ * file's path, how many sections are complete and the first one that is
+ * not, and returns BASIC_PARA_INCOMPLETE. The block is unchanged on
+ * failure. */
 int read_basic_para(para_block *block);
 
 /* Writes block as the basic-parameter file (path set with

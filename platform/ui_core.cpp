@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
@@ -702,6 +703,19 @@ int ui_get_panel_geometry(int handle, int *top, int *left, int *width, int *heig
     if (left) *left = pos.x();
     if (width) *width = size.width();
     if (height) *height = size.height();
+    return UI_OK;
+}
+
+int ui_get_screen_area(int *top, int *left, int *width, int *height) {
+    if (!qApp) return UI_ERR_NO_APPLICATION;
+    QRect area;
+    for (QScreen *screen : QGuiApplication::screens())
+        area = area.united(screen->availableGeometry());
+    if (area.isEmpty()) return UI_ERR_NOT_FOUND;
+    if (top) *top = area.top();
+    if (left) *left = area.left();
+    if (width) *width = area.width();
+    if (height) *height = area.height();
     return UI_OK;
 }
 

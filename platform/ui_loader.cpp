@@ -81,7 +81,18 @@ struct cached_resource {
     QDateTime modified;
     qint64 size = -1;
 };
-static std::map<std::string, cached_resource> resource_cache;
+// Owns the parsed files: they are freed with the cache when the program
+// ends, so a leak check at exit finds nothing of ours.
+struct resource_cache_map : std::map<std::string, cached_resource> {
+    resource_cache_map() = default;
+    resource_cache_map(const resource_cache_map &) = delete;
+    resource_cache_map &operator=(const resource_cache_map &) = delete;
+    ~resource_cache_map() {
+        for (auto &entry : *this)
+            ini_dispose(entry.second.doc);
+    }
+};
+static resource_cache_map resource_cache;
 
 static ini_doc *resource_doc(const char *path) {
     QFileInfo info(QString::fromLocal8Bit(path));

@@ -52,6 +52,10 @@ int ui_set_panel_color(int panel, int rgb);
 int ui_set_panel_pos(int panel, int top, int left);
 int ui_set_panel_size(int panel, int height, int width);
 int ui_get_panel_geometry(int panel, int *top, int *left, int *width, int *height);
+/* The part of the desktop windows can use: the smallest rectangle around
+ * every screen's available area, pixels. UI_ERR_NO_APPLICATION before
+ * ui_init, UI_ERR_NOT_FOUND without any screen. */
+int ui_get_screen_area(int *top, int *left, int *width, int *height);
 /* Maximised state of a top-level window. */
 int ui_set_panel_maximised(int panel, int on);
 int ui_get_panel_maximised(int panel, int *on);

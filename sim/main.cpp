@@ -81,6 +81,8 @@ const char usage[] =
     "  close         close the connection instead of replying (TCP)\n"
     "  delay=MS      reply MS milliseconds late\n"
     "  argument=V    reply with the argument V (with @9: an oscillograph block's write index)\n"
+    "  duplicate     send the reply twice\n"
+    "  flood=BYTES   BYTES of line noise (never a frame header) right after the reply\n"
     "  every=MS      replies leave only at whole multiples of MS milliseconds (a steady frame cadence)\n"
     "  word=N        payload word N of the reply inverted, with correct CRCs (a unit that kept another "
     "value)\n"
@@ -227,11 +229,13 @@ bool parse_fault(const char *text, fault *f) {
     }
     static const char *known[] = {"garbage", "split",     "payload-crc", "header-crc", "silence",
                                   "order0",  "odd-order", "short",       "long",       "oversize",
-                                  "close",   "delay",     "every",       "argument",   "word"};
+                                  "close",   "delay",     "every",       "argument",   "word",
+                                  "duplicate", "flood"};
     for (const char *k : known)
         if (s == k) {
             f->name = s;
-            return (s != "delay" && s != "every" && s != "argument" && s != "word") || eq != std::string::npos;
+            return (s != "delay" && s != "every" && s != "argument" && s != "word" && s != "flood") ||
+                   eq != std::string::npos;
         }
     return false;
 }
@@ -370,6 +374,16 @@ void send_reply(client &c, const frame_data &request, const frame_data &reply_in
     }
     if (c.is_pty && opt.pace) // the request itself took its time on the line
         due += 10.0 / unit_baud_rate(unit.baud_index) * (FRAME_HEADER_SIZE + request.length);
+    if (fault_active(fx, "duplicate")) {
+        std::vector<uint8_t> again(bytes);
+        bytes.insert(bytes.end(), again.begin(), again.end());
+    }
+    int flood = 0;
+    if (fault_active(fx, "flood", &flood))
+        for (int i = 0; i < flood; i++) {
+            uint8_t b = (uint8_t)next_random();
+            bytes.push_back(b == FRAME_SYNC ? (uint8_t)(b + 1) : b); // no sync byte: never a header
+        }
     queue_bytes(c, std::move(bytes), due, fault_active(fx, "split"), false);
 }
 

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <climits>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -445,8 +448,20 @@ std::string unescape(const std::string &s) {
 }
 
 // Writes bytes; false with *err set to errno on failure.
-bool put_bytes(FILE *f, const std::string &s, int *err) {
-    if (s.empty() || std::fwrite(s.data(), 1, s.size(), f) == s.size()) return true;
+// Where the serializer puts its text: a file, or a string in memory. Both
+// writers share every line the serializer makes.
+struct text_sink {
+    FILE *file;        // the file written, or null
+    std::string *text; // the text built in memory when file is null
+};
+
+bool put_bytes(text_sink &out, const std::string &s, int *err) {
+    if (s.empty()) return true;
+    if (!out.file) {
+        out.text->append(s);
+        return true;
+    }
+    if (std::fwrite(s.data(), 1, s.size(), out.file) == s.size()) return true;
     *err = errno ? errno : EIO;
     return false;
 }
@@ -467,7 +482,7 @@ size_t decimal_digits(unsigned long v) {
 // characters. Unquoted values written as pieces are quoted and escaped, as
 // the reader trims blanks at the edges of every piece. Returns 0, a positive
 // errno from the file, or INI_ERR_INVALID_NAME when no line can hold it.
-int write_item(FILE *f, const ini_item &it, std::string &line) {
+int write_item(text_sink &f, const ini_item &it, std::string &line) {
     const std::string *text = &it.value;
     bool quoted = it.quoted;
     size_t base, dummy_len;
@@ -517,7 +532,7 @@ int write_item(FILE *f, const ini_item &it, std::string &line) {
 }
 
 // Writes every section and item. 0, a positive errno, or a negative code.
-int write_document(FILE *f, const ini_doc *doc) {
+int write_document(text_sink &f, const ini_doc *doc) {
     std::string line;
     int err = 0;
     for (const auto &sec : doc->sections) {
@@ -713,7 +728,8 @@ int write_file(ini_doc *doc, const char *path) {
 
     int rc = 0;
     try {
-        rc = write_document(f, doc);
+        text_sink sink = {f, nullptr};
+        rc = write_document(sink, doc);
     } catch (const std::exception &) {
         rc = INI_ERR_OUT_OF_MEMORY;
     }
@@ -922,6 +938,53 @@ int ini_write_to_file(ini_doc *doc, const char *path) {
     } catch (const std::exception &) {
         return INI_ERR_OUT_OF_MEMORY;
     }
+}
+
+int ini_remove_stray_temp_files(const char *folder, double min_age) {
+    if (!folder) return INI_ERR_MISSING_ARGUMENT;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int removed = 0;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(*folder ? folder : ".", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // Exactly the names write_file makes: "ini$$" + 4 hex digits + ".TMP".
+        if (name.size() != 13 || name.compare(0, 5, "ini$$") != 0 || name.compare(9, 4, ".TMP") != 0)
+            continue;
+        if (!std::all_of(name.begin() + 5, name.begin() + 9,
+                         [](char c) { return std::isxdigit((unsigned char)c); }))
+            continue;
+        std::error_code e;
+        if (!it->is_regular_file(e) || e) continue;
+        const auto modified = fs::last_write_time(it->path(), e);
+        if (e || std::chrono::duration<double>(now - modified).count() < min_age) continue;
+        if (fs::remove(it->path(), e) && !e) removed++;
+    }
+    return removed;
+}
+
+int ini_write_to_memory(ini_doc *doc, char **text, size_t *size) {
+    if (text) *text = nullptr;
+    if (size) *size = 0;
+    if (!doc || !text || !size) return INI_ERR_MISSING_ARGUMENT;
+    try {
+        std::string out;
+        text_sink sink = {nullptr, &out};
+        if (int rc = write_document(sink, doc)) return rc > 0 ? INI_ERR_WRITING : rc;
+        char *copy = static_cast<char *>(std::malloc(out.size() + 1));
+        if (!copy) return INI_ERR_OUT_OF_MEMORY;
+        std::memcpy(copy, out.data(), out.size());
+        copy[out.size()] = '\0';
+        *text = copy;
+        *size = out.size();
+        return 0;
+    } catch (const std::exception &) {
+        return INI_ERR_OUT_OF_MEMORY;
+    }
+}
+
+void ini_free_text(char *text) {
+    std::free(text);
 }
 
 int ini_put_int(ini_doc *doc, const char *section, const char *tag, long value) {

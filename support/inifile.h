@@ -61,6 +61,19 @@ int ini_read_from_memory(ini_doc *doc, const char *data, size_t size);
  * write failure, -5011 an item that no line of 255 characters can hold.
  * On failure the target is left as it was and the temporary file removed. */
 int ini_write_to_file(ini_doc *doc, const char *path);
+/* Removes the temporary files "ini$$XXXX.TMP" (four hexadecimal digits)
+ * that an interrupted ini_write_to_file left in folder, when they are at
+ * least min_age seconds old (younger ones may belong to a save that is
+ * still running). Other files are never touched. Returns how many were
+ * removed, or -65 for a null folder. */
+int ini_remove_stray_temp_files(const char *folder, double min_age);
+/* Makes the text ini_write_to_file would write, in memory: *text gets a
+ * zero-terminated copy (release it with ini_free_text) and *size its length
+ * without the terminator. 0 on success; -65 null argument, -5011 an item no
+ * line can hold, or out of memory; then *text is null and *size 0. */
+int ini_write_to_memory(ini_doc *doc, char **text, size_t *size);
+/* Releases a text from ini_write_to_memory; null is allowed. */
+void ini_free_text(char *text);
 
 /* Put: creates the section at the end if missing; replaces every item with
  * the tag by one new item in the place of the first, or appends. 0 or a

@@ -7,6 +7,7 @@
 
 #include "app/main.h"
 #include "app/userif.h"
+#include "link/result_codes.h"
 #include "link/serial_com.h"
 #include "link/tab1_ctrl.h"
 #include "params/para_block.h"
@@ -102,6 +103,8 @@ TEST_F(AppTest, VersionMismatchAsksAndNoClosesTheLink) {
     EXPECT_EQ(connect.status, 0);
     EXPECT_STREQ(connect.unit_id, "");
     EXPECT_TRUE(log_contains("CONNECT PROTOCOL ERROR:"));
+    EXPECT_EQ(log_lines().back(), "VERSION REFUSED") << "a refused link never reads as connected";
+    EXPECT_STREQ(connect.status_text, "VERSION REFUSED");
     EXPECT_EQ(dimmed(mpanel, MPANEL_RUN), 1);
 
     ui_script_confirm(1);
@@ -134,6 +137,45 @@ TEST_F(AppTest, SilentUnitTimesOutWithProtocolError) {
     EXPECT_EQ(log.back(), "TIMEOUT WHILE RECEIVING");
     EXPECT_EQ(connect.status, 0);
     EXPECT_EQ(dimmed(tab1, TAB1_CONFIRM), 1);
+}
+
+TEST_F(AppTest, FailedPairingAndConfirmationNameTheirCause) {
+    start_sim_tcp();
+    choose_tcp(sim.tcp_port);
+    struct {
+        bool confirm;      // the fault hits the confirmation (else the pairing probe)
+        const char *fault; // what the unit does to that reply
+        const char *cause; // the log's last line and the link's status
+        int code;          // whose long text the status line shows
+    } cases[] = {
+        {false, "oversize", "OVERSIZE FRAME", LINK_ERR_OVERSIZE},
+        {false, "payload-crc", "CRC8 ERROR ON FRAME", LINK_ERR_CRC},
+        {false, "order0", "UNKNOWN ORDER NUMBER", LINK_ERR_UNKNOWN_ORDER},
+        {true, "short", "FRAME SIZE ERROR", LINK_ERR_FRAME_SIZE},
+        {true, "oversize", "OVERSIZE FRAME", LINK_ERR_OVERSIZE},
+        {true, "payload-crc", "CRC8 ERROR ON FRAME", LINK_ERR_CRC},
+    };
+    for (auto &c : cases) {
+        const std::string what = std::string(c.confirm ? "confirm " : "pair ") + c.fault;
+        if (c.confirm) {
+            press(tab1, TAB1_TRY_CONNECT);
+            ASSERT_EQ(connect.status, 1) << what;
+        }
+        ASSERT_TRUE(sim_command(&sim, std::string("fault ") + c.fault)) << what;
+        const size_t before = log_lines().size();
+        press(tab1, c.confirm ? TAB1_CONFIRM : TAB1_TRY_CONNECT);
+        EXPECT_EQ(connect.status, 0) << what;
+        EXPECT_STREQ(connect.status_text, c.cause) << what;
+        EXPECT_EQ(status_line(), link_long_text(c.code)) << what;
+        std::vector<std::string> log = log_lines();
+        ASSERT_GE(log.size(), 2u) << what;
+        EXPECT_EQ(log[log.size() - 2], "CONNECT PROTOCOL ERROR:") << what;
+        EXPECT_EQ(log.back(), c.cause) << what;
+        for (size_t i = before; i < log.size(); i++)
+            if (log[i] == "CONNECT PROTOCOL ERROR:")
+                for (size_t j = i; j < log.size(); j++)
+                    EXPECT_EQ(log[j].find("CONNECTED"), std::string::npos) << what << ": " << log[j];
+    }
 }
 
 TEST_F(AppTest, RefusedTcpConnection) {

@@ -1,7 +1,9 @@
 /*
  * Start-up, shutdown and the main window's own controls: what the program
  * shows right after it starts, the panel selector, the storage target, the
- * double click that restores the window, and closing it.
+ * double click that restores the window, and closing it; the settings
+ * file's safety: leftovers of an interrupted save, an unreadable file kept
+ * as a copy, a failed save reported.
  */
 #include "tests/app/app_fixture.h"
 
@@ -11,10 +13,19 @@
 #include "platform/sys.h"
 #include "platform/ui.h"
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
+
+std::string read_all(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 std::string title_of(int panel) {
     char t[128] = "";
@@ -88,10 +99,61 @@ TEST_F(AppTest, StartupPreparesEveryPanel) {
 TEST_F(AppTest, MissingResourceFileEndsTheProgramWithMinusOne) {
     scope_discard();
     std::filesystem::remove(dir + "/UserIF.uir");
+    ui_script_enable(1); // empties the popup log
+    ui_script_message();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(scope_main(0, nullptr), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(mpanel, 0) << "nothing half-built stays";
-    EXPECT_EQ(ui_popup_log_count(), 0) << "no message";
+    EXPECT_EQ(ui_popup_log_count(), 1) << "the user is told";
+    EXPECT_NE(err.find(dir + "/UserIF.uir"), std::string::npos) << err;
     ASSERT_TRUE(std::filesystem::copy_file(std::string(KORVEX_BIN_DIR) + "/UserIF.uir", dir + "/UserIF.uir"));
+    ASSERT_EQ(scope_start(), 0); // for the fixture's teardown
+}
+
+TEST_F(AppTest, ADamagedResourceFileStopsTheStartNamingWhatIsWrong) {
+    const std::string uir = dir + "/UserIF.uir";
+    const std::string good = read_all(std::string(KORVEX_BIN_DIR) + "/UserIF.uir");
+    const std::string port_list = "[Panel 9 Control 3]\n";
+    const size_t at = good.find(port_list);
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = good.find("\n\n", at) + 2;
+    const std::string section = good.substr(at, end - at);
+    auto replaced = [&](const std::string &from, const std::string &to) {
+        std::string s = section;
+        s.replace(s.find(from), from.size(), to);
+        return good.substr(0, at) + s + good.substr(end);
+    };
+    struct {
+        const char *what;
+        std::string text;
+        const char *names; // a part of the message naming what is wrong
+    } cases[] = {
+        {"missing control", good.substr(0, at) + good.substr(end),
+         "panel \"tab1\" (9), control 3 (COM port list"},
+        {"wrong kind", replaced("Kind = \"string\"", "Kind = \"textbox\""), "control 3 (COM port list"},
+        {"unknown callback", replaced("CC_COMB_SELPORT", "CC_NO_SUCH_CALLBACK"), "CC_NO_SUCH_CALLBACK"},
+        {"truncated", good.substr(0, good.size() / 2), "could not be loaded"},
+        {"garbage", std::string(4000, '\x01'), "panel \"mpanel\" (4) could not be loaded"},
+    };
+    for (auto &c : cases) {
+        scope_discard();
+        std::ofstream(uir, std::ios::binary | std::ios::trunc) << c.text;
+        ui_script_enable(1); // empties the popup log
+        ui_script_message();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(scope_main(0, nullptr), -1) << c.what;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(mpanel, 0) << c.what << ": nothing half-built stays";
+        EXPECT_NE(err.find(c.names), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find(uir), std::string::npos) << c.what << ": the file is named";
+        ASSERT_EQ(ui_popup_log_count(), 1) << c.what;
+        char title[64] = "", text[1024] = "";
+        int kind = 0;
+        ui_popup_log_entry(0, &kind, title, sizeof title, text, sizeof text);
+        EXPECT_NE(std::string(text).find(c.names), std::string::npos) << c.what << ": " << text;
+    }
+    std::ofstream(uir, std::ios::binary | std::ios::trunc) << good;
     ASSERT_EQ(scope_start(), 0); // for the fixture's teardown
 }
 
@@ -185,4 +247,89 @@ TEST_F(AppTest, SensorListFillsTheScaleRing) {
     double width = 0;
     ui_list_get_value_double(tab13, TAB13_SCALE_LIST, 3, &width);
     EXPECT_EQ(width, 10.0);
+}
+
+namespace {
+
+const char settings_name[] = "KORVEX-MX4-QDX Scope V2.00.ini";
+
+// Closes the main window as the user does; stderr of the save goes to err.
+void close_main_window(std::string *err) {
+    testing::internal::CaptureStderr();
+    ui_simulate_event(mpanel, 0, UI_EVENT_CLOSE, 0, 0);
+    if (ui_quit_requested()) ui_run_event_loop(); // returns at once and clears the request
+    ui_resume_timers();
+    *err = testing::internal::GetCapturedStderr();
+}
+
+// A new start in the same folder.
+void restart(std::string *err) {
+    scope_discard();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(scope_start(), 0);
+    *err = testing::internal::GetCapturedStderr();
+}
+
+} // namespace
+
+TEST_F(AppTest, StrayTemporaryFilesOfAnInterruptedSaveAreRemovedAtStart) {
+    namespace fs = std::filesystem;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    struct {
+        const char *name;
+        bool aged, removed;
+    } files[] = {
+        {"ini$$1A2B.TMP", true, true},   // ours, left by a save that was cut short
+        {"ini$$00ff.TMP", true, true},   // ours, lower-case digits
+        {"ini$$C0DE.TMP", false, false}, // ours, but a save may be writing it right now
+        {"ini$$XYZW.TMP", true, false},  // not a name a save makes
+        {"ini$$1A2B.TMP.keep", true, false}, {"notes.TMP", true, false},
+    };
+    for (auto &f : files) {
+        std::ofstream(dir + "/" + f.name) << "[Half]\nwritten = 1\n";
+        if (f.aged) fs::last_write_time(dir + "/" + f.name, old);
+    }
+    std::string err;
+    restart(&err);
+    for (auto &f : files)
+        EXPECT_EQ(fs::exists(dir + "/" + f.name), !f.removed) << f.name;
+}
+
+TEST_F(AppTest, AnUnreadableSettingsFileIsKeptAsBakBeforeItIsReplaced) {
+    // The file as another editor saved it: UTF-16 with a byte order mark.
+    const std::string text = "[TCP/IP connection data]\r\nPortnumber = 4321\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : text)
+        utf16 += std::string(1, c) + '\0';
+    const std::string path = dir + "/" + settings_name;
+    std::ofstream(path, std::ios::binary) << utf16;
+    std::string err;
+    restart(&err);
+    EXPECT_NE(err.find(settings_name), std::string::npos) << "the start names the file: " << err;
+    close_main_window(&err);
+    EXPECT_EQ(read_all(path + ".bak"), utf16) << "the unreadable original is kept";
+    EXPECT_NE(read_all(path).find("[Panel data]"), std::string::npos) << "and a readable file written";
+
+    // A readable file is replaced as before, without a new copy.
+    std::filesystem::remove(path + ".bak");
+    restart(&err);
+    close_main_window(&err);
+    EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+}
+
+TEST_F(AppTest, AFailedSaveAtExitIsReported) {
+    const std::string path = dir + "/" + settings_name;
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path); // nothing can be written there
+    ui_script_message();
+    std::string err;
+    close_main_window(&err);
+    EXPECT_NE(err.find("could not be saved"), std::string::npos) << err;
+    ASSERT_GE(ui_popup_log_count(), 1);
+    char title[128] = "", text[1024] = "";
+    int kind = 0;
+    ui_popup_log_entry(ui_popup_log_count() - 1, &kind, title, sizeof title, text, sizeof text);
+    EXPECT_STREQ(title, "Settings not saved");
+    EXPECT_NE(std::string(text).find(settings_name), std::string::npos) << text;
+    std::filesystem::remove(path);
 }

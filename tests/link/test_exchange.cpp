@@ -136,9 +136,9 @@ TEST_P(LinkTest, every_reply_fault_gives_its_result_code) {
         {"garbage", 8, 36, 0, 36},
         {"split", 8, 36, 0, 36},
         {"delay=150", 8, 36, 0, 36},
-        {"odd-order", 8, 36, 0, 36}, // another non-zero order is accepted
-        {"long", 8, 0, 0, 256},      // 8 + 1016 bytes: accepted, 256 words kept
-        {"short", 8, 36, -13, 18},   // the words it had are delivered all the same
+        {"odd-order", 8, 36, -4, -1}, // another non-zero order answers no request: skipped
+        {"long", 8, 0, 0, 256},       // 8 + 1016 bytes: accepted, 256 words kept
+        {"short", 8, 36, -13, 18},    // the words it had are delivered all the same
         {"payload-crc", 8, 36, -5, -1},
         {"order0", 5, 0, -15, -1},
         {"oversize", 8, 36, -1000, -1}, // 8 + 1017 bytes announced

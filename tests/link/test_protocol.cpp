@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -91,6 +92,49 @@ TEST_P(ProtocolTest, a_missing_reply_times_out_and_keeps_the_link) {
     EXPECT_LT(took, EXCH_REPLY_TIMEOUT + 1.0);
     EXPECT_EQ(connect.status, 1);
     EXPECT_EQ(exchange_frame(&connect, ORDER_LIVE_DATA, ARG_LIVE_POLL, nullptr, 0, words, 36, &count), 0);
+}
+
+TEST_P(ProtocolTest, late_repeated_and_flooded_replies_never_answer_a_later_request) {
+    // The unit's limit blocks and RAM block, read over a clean link.
+    uint16_t limits[3][FRAME_MAX_WORDS] = {};
+    for (int arg : {ARG_LIMITS_MIN, ARG_LIMITS_MAX})
+        ASSERT_EQ(exchange_frame(&connect, ORDER_LIMITS, arg, nullptr, 0, limits[arg], 228, &count), 0);
+    uint16_t ram[FRAME_MAX_WORDS] = {};
+    ASSERT_EQ(exchange_frame(&connect, ORDER_READ_RAM, ARG_NONE, nullptr, 0, ram, 228, &count), 0);
+    ASSERT_NE(memcmp(ram, limits[ARG_LIMITS_MIN], 228 * 2), 0);
+
+    struct {
+        const char *fault; // what the unit does to its answer to the RAM read
+        int first;         // result of that read
+        int pause_ms;      // time before the next request
+    } cases[] = {
+        {"delay=2600", LINK_ERR_RECV_TIMEOUT, 0},   // lands while the next request waits
+        {"delay=2200", LINK_ERR_RECV_TIMEOUT, 400}, // waits unread when the next request goes out
+        {"duplicate", 0, 0},
+        {"duplicate", 0, 50},
+        {"flood=6000", 0, 0},
+    };
+    for (auto &c : cases) {
+        ASSERT_TRUE(sim_command(&sim, std::string("fault ") + c.fault));
+        EXPECT_EQ(exchange_frame(&connect, ORDER_READ_RAM, ARG_NONE, nullptr, 0, words, 228, &count), c.first)
+            << c.fault;
+        if (c.pause_ms) usleep((useconds_t)c.pause_ms * 1000);
+        for (int arg : {ARG_LIMITS_MIN, ARG_LIMITS_MAX}) {
+            memset(words, 0, sizeof words);
+            ASSERT_EQ(exchange_frame(&connect, ORDER_LIMITS, arg, nullptr, 0, words, 228, &count), 0)
+                << c.fault << " limits " << arg;
+            EXPECT_EQ(data_in.order, ORDER_LIMITS) << c.fault;
+            EXPECT_EQ(memcmp(words, limits[arg], 228 * 2), 0) << c.fault << " limits " << arg;
+        }
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(exchange_frame(&connect, ORDER_LIVE_DATA, ARG_LIVE_POLL, nullptr, 0, words, 36, &count),
+                      0)
+                << c.fault << " poll " << i;
+        EXPECT_EQ(connect.status, 1);
+    }
+    // The unit's own answer to an unknown order still tells so.
+    EXPECT_EQ(exchange_frame(&connect, 77, ARG_NONE, nullptr, 0, nullptr, 0, nullptr),
+              LINK_ERR_UNKNOWN_ORDER);
 }
 
 } // namespace

@@ -307,6 +307,48 @@ TEST_F(PanelsTest, FileTargetSavesAndLoadsThroughTheFileDialog) {
     EXPECT_EQ(panel_snapshot(), saved);
 }
 
+TEST_F(PanelsTest, AnIncompleteFileIsLoadedOnlyWhenTheUserSaysSo) {
+    para_pc = panel_block();
+    update_PARA(&para_pc);
+    const std::string path = dir + "/cut.ini";
+    choose_target(MPANEL_TARGET_FILE);
+    ui_script_file(path.c_str());
+    parameter_send_flow();
+    ASSERT_EQ(status_line(), "Sending data ... Done.");
+    {
+        std::string whole;
+        std::ifstream in(path, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        ASSERT_GT(whole.size(), 1540u);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, 1540);
+    }
+
+    para_block other = panel_block();
+    other.power_a = 1;
+    update_PARA(&other);
+    para_pc = other;
+    const std::string before = panel_snapshot();
+    ui_script_file(path.c_str());
+    ui_script_confirm(0); // keep the current block
+    parameter_read_flow();
+    EXPECT_EQ(status_line(), "Reading data ... Incomplete parameter file: the block was kept.");
+    EXPECT_EQ(words_of(para_pc), words_of(other));
+    EXPECT_EQ(panel_snapshot(), before);
+    int kind;
+    char title[64], text[1024];
+    ASSERT_GE(ui_popup_log_count(), 1);
+    ui_popup_log_entry(ui_popup_log_count() - 1, &kind, title, sizeof title, text, sizeof text);
+    EXPECT_STREQ(title, "Incomplete parameter file");
+    EXPECT_NE(std::string(text).find("cut.ini"), std::string::npos) << text;
+    EXPECT_NE(std::string(text).find(" of the 100 sections are complete"), std::string::npos) << text;
+
+    ui_script_file(path.c_str());
+    ui_script_confirm(1); // take what the file holds
+    parameter_read_flow();
+    EXPECT_EQ(status_line(), "Reading data ... Done.");
+    EXPECT_EQ(para_pc.power_a, 101) << "the sections the file holds are read";
+}
+
 /* ---- application panels ---- */
 
 TEST_F(FlowTest, ApplicationPanelsSendTheBasicParametersWithTheirValues) {
@@ -354,6 +396,28 @@ TEST_F(FlowTest, ApplicationPanelsSendTheBasicParametersWithTheirValues) {
     send(MPANEL_TARGET_RAM);
     EXPECT_EQ(status_line(), "Error while reading file.");
     EXPECT_EQ(sim_requests(), before);
+
+    // A basic-parameter file cut short builds no block either, and the
+    // message says which file and how much of it is there.
+    install_basic_file();
+    {
+        const std::string path = dir + "/" QDX_BASIC_FILE_NAME;
+        std::ifstream in(path, std::ios::binary);
+        std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() * 2 / 3);
+    }
+    ui_script_enable(1); // empties the popup log
+    ui_script_message();
+    send(MPANEL_TARGET_RAM);
+    EXPECT_EQ(status_line(), "Error while reading file.");
+    EXPECT_EQ(sim_requests(), before);
+    ASSERT_EQ(ui_popup_log_count(), 1);
+    int kind;
+    char title[64], text[1024];
+    ui_popup_log_entry(0, &kind, title, sizeof title, text, sizeof text);
+    EXPECT_NE(std::string(text).find(dir + "/" QDX_BASIC_FILE_NAME), std::string::npos) << text;
+    EXPECT_NE(std::string(text).find("is incomplete"), std::string::npos) << text;
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "params/conditions.h"
 #include "tests/params/para_file_helpers.h"
 
@@ -42,6 +44,52 @@ TEST(ParaFile, RoundTripThroughAFileWithAndWithoutLimits) {
         expect_same_fields(target, expected_after_read(source, previous));
     }
     fs::remove_all(dir);
+}
+
+TEST(ParaFile, DamagedFilesAreCountedAsIncomplete) {
+    doc_holder whole;
+    const para_block source = distinct_block(11, 1);
+    ASSERT_EQ(para_doc_save(whole.doc, &source, nullptr, nullptr, nullptr), PARA_FILE_OK);
+    char *text = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(ini_write_to_memory(whole.doc, &text, &size), 0);
+    const std::string full(text, size);
+    ini_free_text(text);
+    char first[128];
+    ASSERT_EQ(para_doc_complete_sections(whole.doc, first, sizeof first), PARA_FILE_SECTIONS);
+    EXPECT_STREQ(first, "");
+
+    // The first "Value" line of the file, to damage in place.
+    const size_t value_at = full.find("Value = ");
+    ASSERT_NE(value_at, std::string::npos);
+    const size_t value_end = full.find("\r\n", value_at);
+    auto with_value = [&](const std::string &v) {
+        return full.substr(0, value_at) + "Value = " + v + full.substr(value_end);
+    };
+    struct {
+        const char *what;
+        std::string text;
+        int most; // at most this many sections complete
+    } cases[] = {
+        {"cut at 1540 bytes", full.substr(0, 1540), 99},
+        {"cut in half", full.substr(0, full.size() / 2), 99},
+        {"cut one byte short", full.substr(0, full.size() - 1), 100}, // only the last line end is lost
+        {"cut inside the last line", full.substr(0, full.rfind("Value = ") + 7), 99},
+        {"cut inside a condition section", full.substr(0, full.find("= ", full.find("Combine")) - 1), 99},
+        {"garbage instead of a value", with_value("xyz"), 99},
+        {"a huge number", with_value(std::string(300, '9')), 99},
+        {"an empty value", with_value(""), 99},
+        {"the key removed", full.substr(0, value_at) + full.substr(value_end + 2), 99},
+        {"garbage appended", full + "\x01\x02[[[\r\nnot a line\r\n", 100},
+    };
+    for (auto &c : cases) {
+        doc_holder d;
+        ASSERT_EQ(ini_read_from_memory(d.doc, c.text.data(), c.text.size()), 0) << c.what;
+        const int complete = para_doc_complete_sections(d.doc, first, sizeof first);
+        EXPECT_LE(complete, c.most) << c.what;
+        EXPECT_GE(complete, c.most == 100 ? 100 : 0) << c.what;
+        if (complete < PARA_FILE_SECTIONS) EXPECT_STRNE(first, "") << c.what << ": the first gap is named";
+    }
 }
 
 TEST(ParaFile, LimitKeysHoldTheLimitFieldsWithTheSameConversion) {

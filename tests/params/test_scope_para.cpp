@@ -97,8 +97,8 @@ TEST_F(ScopeFileTest, RestartBringsBackWhatThePanelsShowedAtClosing) {
     ui_set_text(tab1, TAB1_TCP_PORT, "4001");
     ui_set_text(tab1, TAB1_DESCRIPTION, "Line 4");
     apply_panel_id("Line 4");
-    ui_set_panel_pos(mpanel, 40, 50);
-    ui_set_panel_size(mpanel, 600, 820);
+    ui_set_panel_pos(mpanel, 40, 50); // within the 800 x 600 offscreen screen
+    ui_set_panel_size(mpanel, 500, 700);
     const std::string lin = dir + "/sensor_a.csv";
     write_file(lin, "x\n");
     std::snprintf(linear_fileA, sizeof linear_fileA, "%s", lin.c_str());
@@ -212,6 +212,42 @@ TEST_F(ScopeFileTest, OddEntriesAreSkippedOrFallBackToDefaults) {
     // The linearisation panel shows the files that were kept.
     EXPECT_EQ(text_of(tab9, TAB9_FILE_A), "<default transfer curve>");
     EXPECT_EQ(text_of(tab9, TAB9_FILE_B), "lin_b.csv");
+}
+
+TEST_F(ScopeFileTest, WindowPlacesAndSizesAreLimitedToTheScreens) {
+    int area_top, area_left, area_width, area_height;
+    ASSERT_EQ(ui_get_screen_area(&area_top, &area_left, &area_width, &area_height), UI_OK);
+    struct {
+        const char *left, *top, *width, *height;
+    } cases[] = {
+        {"0", "0", "32767", "32767"},
+        {"0", "0", "2147483647", "2147483647"},
+        {"2147483647", "-2147483648", "400", "300"},
+        {"-90000", "90000", "100000", "200"},
+    };
+    for (auto &c : cases) {
+        for (const char *window : {"Main", "Osci"}) {
+            const std::string w = window;
+            write_file(dir + "/big.ini", "[Panel data]\n" + w + " - Fullscreen = False\n" + w +
+                                             " - Left = " + c.left + "\n" + w + " - Top = " + c.top + "\n" +
+                                             w + " - Width = " + c.width + "\n" + w +
+                                             " - Height = " + c.height + "\n");
+            testing::internal::CaptureStderr();
+            load_scope_para((dir + "/big.ini").c_str());
+            const std::string err = testing::internal::GetCapturedStderr();
+            int top, left, width, height;
+            ui_get_panel_geometry(w == "Main" ? mpanel : osci1, &top, &left, &width, &height);
+            const std::string what = w + " " + c.left + "," + c.top + " " + c.width + "x" + c.height;
+            EXPECT_LE(width, area_width) << what;
+            EXPECT_LE(height, area_height) << what;
+            EXPECT_GE(left, area_left) << what;
+            EXPECT_GE(top, area_top) << what;
+            EXPECT_LE((long long)left + width, (long long)area_left + area_width) << what;
+            EXPECT_LE((long long)top + height, (long long)area_top + area_height) << what;
+            EXPECT_NE(err.find("does not fit the screens"), std::string::npos) << what;
+            EXPECT_NE(err.find("big.ini"), std::string::npos) << "the file is named: " << what;
+        }
+    }
 }
 
 TEST_F(ScopeFileTest, MissingOrUnreadableFileChangesNothing) {
