@@ -771,7 +771,7 @@ int ui_strip_set_trace(int panel, int number, int trace, int rgb, int line_style
     tr.plot_style = plot_style;
     tr.visible = visible != 0;
     tr.graph->setPen(make_pen(rgb, plot_style, line_style));
-    mark_dirty(c, DIRTY_STRIP);
+    mark_dirty(c, DIRTY_STRIP | DIRTY_GRAPH); // a new pen shows also on a paused chart
     return UI_OK;
 }
 
