@@ -1,17 +1,20 @@
 /*
  * Link benchmark: RUN-style round trips (order 8, 36-word reply) with
- * exchange_frame against the simulated unit, each divided by a baseline
- * measured in the same run:
- *   1. loopback TCP, against a bare blocking-socket client;
- *   2. a pseudo-terminal without pacing, against a bare blocking terminal;
- *   3. a pseudo-terminal paced at 115200 8N1, against the line limit
- *      (11520 bytes/s over 88 bytes per exchange), with the program's
- *      processor time as a share of the wall time;
+ * exchange_frame against the simulated unit, each divided by a bare client
+ * measured in the same run. The bare client waits the way the exchange loop
+ * does (TCP_NODELAY, the same 8-byte request and 80-byte reply, a
+ * non-blocking spin after the request of the same length, then polls of a
+ * millisecond), so the ratio measures the product and not where the
+ * scheduler puts a blocked reader. Neither side is pinned to a processor.
+ *   1. loopback TCP;
+ *   2. a pseudo-terminal without pacing;
+ *   3. a pseudo-terminal paced at 115200 8N1, both against the line limit
+ *      (11520 bytes/s over 88 bytes per exchange) and against each other,
+ *      with each side's processor time as a share of the wall time;
  *   4. the frame search over random bytes, in MB/s.
- * Baseline and candidate alternate in rounds; the ratio is the median of
- * the rounds' ratios, which slow drifts of a shared machine's load disturb
- * least. The rates that the median round-trip times give are shown beside.
- * Prints the figures; asserts nothing.
+ * Bare and product rounds alternate; every figure is min / median / max
+ * over the rounds (a ratio is taken per round, against the bare round just
+ * before it). Prints the figures; asserts nothing.
  *
  * Usage: bench_link [seconds per round, default 0.2] [rounds, default 15]
  *                   [parts, default 1234]
@@ -45,19 +48,15 @@ const int bench_com = 9;
 
 uint8_t request[FRAME_HEADER_SIZE];
 
-// Runs one round trip after the other for the given time, adding each
-// round trip's duration to times. Returns round trips per second, or -1
-// when one failed.
-double rate_of(double seconds, const std::function<bool()> &round_trip, std::vector<double> &times,
-               double *cpu_share = nullptr) {
+// Runs one round trip after the other for the given time. Returns round
+// trips per second, or -1 when one failed.
+double rate_of(double seconds, const std::function<bool()> &round_trip, double *cpu_share = nullptr) {
     double start = sys_timer(), cpu = cpu_seconds();
     long n = 0;
     double t = start;
     while (t - start < seconds) {
         if (!round_trip()) return -1;
-        double now = sys_timer();
-        times.push_back(now - t);
-        t = now;
+        t = sys_timer();
         n++;
     }
     double wall = t - start;
@@ -68,29 +67,32 @@ double rate_of(double seconds, const std::function<bool()> &round_trip, std::vec
 bool exchange_once() {
     uint16_t words[FRAME_MAX_WORDS];
     int count;
-    return exchange_frame(&connect, ORDER_LIVE_DATA, ARG_LIVE_POLL, nullptr, 0, words, live_words, &count) == 0 &&
+    return exchange_frame(&connect, ORDER_LIVE_DATA, ARG_LIVE_POLL, nullptr, 0, words, live_words, &count) ==
+               0 &&
            count == live_words;
 }
 
-bool bare_once(int fd) {
+// One round trip of the bare client, waiting as the exchange loop does.
+bool bare_once(int fd, double spin) {
     uint8_t reply[reply_bytes];
-    return bare_round_trip(fd, request, sizeof request, reply, reply_bytes) == 0;
+    return bare_polling_round_trip(fd, request, sizeof request, reply, reply_bytes, spin) == 0;
 }
 
-// Prints the median of the rounds' throughput ratios (each round's
-// candidate against the baseline measured just before it), the median
-// throughputs, and the rates that the median round-trip times give.
-void report(const char *what, const std::vector<double> &candidate_times,
-            const std::vector<double> &baseline_times, const std::vector<double> &candidate_rates,
-            const std::vector<double> &baseline_rates, double goal) {
+std::vector<double> ratios_of(const std::vector<double> &candidate, const std::vector<double> &baseline) {
     std::vector<double> ratios;
-    for (size_t i = 0; i < candidate_rates.size(); i++)
-        ratios.push_back(candidate_rates[i] / baseline_rates[i]);
-    printf("%-44s %8.0f/s vs %8.0f/s  ratio %.3f (goal >= %.2f)\n", what, median(candidate_rates),
-           median(baseline_rates), median(ratios), goal);
-    printf("   rounds' ratios %.2f .. %.2f; from median round-trip times %.0f/s vs %.0f/s\n",
-           *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
-           1.0 / median(candidate_times), 1.0 / median(baseline_times));
+    for (size_t i = 0; i < candidate.size() && i < baseline.size(); i++)
+        ratios.push_back(candidate[i] / baseline[i]);
+    return ratios;
+}
+
+// Prints the rounds' rates and their ratios, min / median / max.
+void report(const char *what, const std::vector<double> &candidate_rates,
+            const std::vector<double> &baseline_rates, double goal) {
+    printf("%s (min / median / max)\n", what);
+    printf("   exchange_frame %s /s; bare polling client %s /s\n",
+           min_med_max(candidate_rates, "%.0f").c_str(), min_med_max(baseline_rates, "%.0f").c_str());
+    printf("   ratio %s (goal: median >= %.2f)\n",
+           min_med_max(ratios_of(candidate_rates, baseline_rates), "%.3f").c_str(), goal);
 }
 
 bool start(sim_process *sim, const std::vector<std::string> &args) {
@@ -116,21 +118,24 @@ int main(int argc, char **argv) {
     frame_encode(&f, request, sizeof request);
     std::string scratch = make_scratch_dir();
     sys_set_project_dir(scratch.c_str());
-    printf("%d rounds of %.2f s per candidate and baseline\n", rounds, round_seconds);
+    printf("%d alternating rounds of %.2f s per candidate and baseline; the bare client waits like the\n"
+           "program (TCP_NODELAY, 8-byte request, 80-byte reply, spin %.0f us on TCP and %.0f us on a\n"
+           "terminal, then 1 ms polls); no processor pinning\n",
+           rounds, round_seconds, BARE_SPIN_TCP * 1e6, BARE_SPIN_TERMINAL * 1e6);
 
     // 1. TCP.
     if (parts.find('1') != std::string::npos) {
         sim_process sim;
         if (!start(&sim, {"--tcp", "0", "--deterministic"})) return 1;
         int fd = bare_tcp_open(sim.tcp_port);
-        if (fd < 0 || init_tcp(&connect, sim.tcp_port, "127.0.0.1", 1) != 1) return 1;
-        std::vector<double> bare, link, bare_times, link_times;
+        if (fd < 0 || bare_make_polling(fd) != 0 || init_tcp(&connect, sim.tcp_port, "127.0.0.1", 1) != 1)
+            return 1;
+        std::vector<double> bare, link;
         for (int r = 0; r < rounds; r++) {
-            bare.push_back(rate_of(
-                round_seconds, [fd] { return bare_once(fd); }, bare_times));
-            link.push_back(rate_of(round_seconds, exchange_once, link_times));
+            bare.push_back(rate_of(round_seconds, [fd] { return bare_once(fd, BARE_SPIN_TCP); }));
+            link.push_back(rate_of(round_seconds, exchange_once));
         }
-        report("1. exchange_frame over loopback TCP", link_times, bare_times, link, bare, 1.0);
+        report("1. exchange_frame over loopback TCP", link, bare, 1.0);
         init_rs232(&connect, 0, 0, 0);
         bare_close(fd);
         sim_stop(&sim);
@@ -142,17 +147,17 @@ int main(int argc, char **argv) {
         if (!start(&sim, {"--pty", "--deterministic", "--com", std::to_string(bench_com), "--ports-dir",
                           scratch + "/ports"}))
             return 1;
-        std::vector<double> bare, link, bare_times, link_times;
+        std::vector<double> bare, link;
         for (int r = 0; r < rounds; r++) {
             int fd = bare_pty_open(sim.pty.c_str());
-            bare.push_back(rate_of(
-                round_seconds, [fd] { return bare_once(fd); }, bare_times));
+            if (fd < 0 || bare_make_polling(fd) != 0) return 1;
+            bare.push_back(rate_of(round_seconds, [fd] { return bare_once(fd, BARE_SPIN_TERMINAL); }));
             bare_close(fd);
             if (init_rs232(&connect, bench_com, 4, 1) != 1) return 1;
-            link.push_back(rate_of(round_seconds, exchange_once, link_times));
+            link.push_back(rate_of(round_seconds, exchange_once));
             init_rs232(&connect, 0, 0, 0);
         }
-        report("2. exchange_frame over a pseudo-terminal", link_times, bare_times, link, bare, 0.90);
+        report("2. exchange_frame over a pseudo-terminal", link, bare, 0.90);
         sim_stop(&sim);
     }
 
@@ -163,24 +168,28 @@ int main(int argc, char **argv) {
                           std::to_string(bench_com), "--ports-dir", scratch + "/ports"}))
             return 1;
         const double limit = 11520.0 / (double)(FRAME_HEADER_SIZE + reply_bytes);
-        std::vector<double> link, cpu, bare, times;
+        std::vector<double> link, cpu, bare, bare_cpu;
         for (int r = 0; r < rounds; r++) {
             int fd = bare_pty_open(sim.pty.c_str());
+            if (fd < 0 || bare_make_polling(fd) != 0) return 1;
+            double share = 0;
             bare.push_back(rate_of(
-                2 * round_seconds, [fd] { return bare_once(fd); }, times));
+                2 * round_seconds, [fd] { return bare_once(fd, BARE_SPIN_TERMINAL); }, &share));
+            bare_cpu.push_back(share);
             bare_close(fd);
             if (init_rs232(&connect, bench_com, 4, 1) != 1) return 1;
-            double share = 0;
-            link.push_back(rate_of(2 * round_seconds, exchange_once, times, &share));
+            link.push_back(rate_of(2 * round_seconds, exchange_once, &share));
             cpu.push_back(share);
             init_rs232(&connect, 0, 0, 0);
         }
-        printf("%-44s %8.1f/s vs %8.1f/s  ratio %.3f (goal >= 0.95)\n",
-               "3. exchange_frame, terminal at 115200", median(link), limit, median(link) / limit);
-        printf("   processor time of the program: %.1f %% of the wall time (goal <= 10 %%)\n",
-               100 * median(cpu));
-        printf("   a bare blocking client on the same paced line: %.1f/s, ratio %.3f\n", median(bare),
-               median(bare) / limit);
+        printf("3. exchange_frame, terminal paced at 115200 8N1, line limit %.1f/s (min / median / max)\n",
+               limit);
+        printf("   exchange_frame %s of the line limit; bare polling client %s\n",
+               min_med_max(link, "%.3f", 1 / limit).c_str(), min_med_max(bare, "%.3f", 1 / limit).c_str());
+        printf("   ratio to the bare client %s (goal: median >= 0.98)\n",
+               min_med_max(ratios_of(link, bare), "%.3f").c_str());
+        printf("   processor time, %% of the wall time: exchange_frame %s, bare client %s\n",
+               min_med_max(cpu, "%.1f", 100).c_str(), min_med_max(bare_cpu, "%.1f", 100).c_str());
         sim_stop(&sim);
     }
 
@@ -221,7 +230,8 @@ int main(int argc, char **argv) {
             speeds.push_back((double)done / (sys_timer() - start_time) / 1e6);
             if (r == 0) printf("   (%zu chance headers in %zu random bytes)\n", found, done);
         }
-        printf("%-48s %10.1f MB/s\n", "4. frame search over random bytes", median(speeds));
+        printf("4. frame search over random bytes: %s MB/s (min / median / max)\n",
+               min_med_max(speeds, "%.1f").c_str());
     }
     sys_set_project_dir(nullptr);
     remove_scratch_dir(scratch);

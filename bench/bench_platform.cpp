@@ -2,7 +2,12 @@
  * Costs the acquisition loop pays on every pass: one non-waiting poll of the
  * user-event queue with nothing pending, and one frame's display writes
  * (25 numeric displays and one 24-trace stripchart append of the whole
- * 128-row history), with the screen refreshed at its own pace.
+ * 128-row history), with the screen refreshed at its own pace; and what one
+ * screen refresh costs: the 25 displays changed, pushed and painted (the
+ * baseline), against one new point on each of the 24 traces pushed and the
+ * stripchart painted (its y range set again unchanged, as the program does
+ * on every frame). Compare the two refresh times in the same run; run with
+ * --benchmark_repetitions=5 for min / median / max.
  *
  * Run: QT_QPA_PLATFORM=offscreen build/bin/bench_platform
  */
@@ -64,6 +69,37 @@ void BM_frame_display_writes(benchmark::State &state) {
     state.counters["repaints_per_s"] = (double)(ui_repaint_count() - repaints_before) / seconds;
 }
 BENCHMARK(BM_frame_display_writes)->MinTime(2.0);
+
+// One screen refresh with the 25 displays changed: push and paint.
+void BM_refresh_displays(benchmark::State &state) {
+    int frame = 0;
+    for (auto _ : state) {
+        frame++;
+        for (int i = 1; i <= displays; i++)
+            ui_set_double(panel, i, (frame + i) % 4096 + 0.5);
+        ui_flush_displays();
+        ui_process_events(); // queued replots and the paint
+        ui_process_events();
+    }
+}
+BENCHMARK(BM_refresh_displays)->MinTime(1.0);
+
+// One screen refresh of the stripchart after one new point per trace.
+void BM_refresh_strip(benchmark::State &state) {
+    double row[24];
+    int frame = 0;
+    for (auto _ : state) {
+        frame++;
+        for (int k = 0; k < 24; k++)
+            row[k] = (frame * 37 + k * 160) % 4096;
+        ui_strip_set_y_range(panel, strip, 0, 4095);
+        ui_strip_append(panel, strip, row, 24);
+        ui_flush_displays();
+        ui_process_events();
+        ui_process_events();
+    }
+}
+BENCHMARK(BM_refresh_strip)->MinTime(1.0);
 
 } // namespace
 

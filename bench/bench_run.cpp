@@ -1,17 +1,24 @@
 /*
- * RUN mode of the whole program (offscreen, every frame written to the
- * displays and the stripchart history, the screen refreshed at its own
- * pace) against the simulated unit, in one run:
+ * RUN mode of the whole program (every frame written to the displays and
+ * the stripchart history, the screen refreshed at its own pace) against the
+ * simulated unit, in one run:
  *  1. frames per second over loopback TCP, divided by the rate of a bare
- *     socket-only polling loop on the same simulator (alternating rounds);
- *  2. frames per second over a pseudo-terminal paced at 115200 8N1, divided
- *     by the line limit, with the program's CPU share;
+ *     socket-only loop on the same simulator that waits the way the exchange
+ *     loop does (TCP_NODELAY, the same request and reply, a 200 us spin,
+ *     then polls), alternating rounds;
+ *  2. frames per second over a pseudo-terminal paced at 115200 8N1, against
+ *     the line limit and against a bare client on the same line in
+ *     alternating rounds, with the program's CPU share;
  *  3. STOP latency: from the STOP commit to the end of the loop;
  *  4. the frame rate RUN mode reports for a steady 50 frames per second;
  *  5. what the link health counting adds to each frame, as a share of the
  *     time one RUN frame takes over loopback TCP (part 1's rate).
  *
+ * Every figure is min / median / max over the rounds (at least 5); a ratio
+ * is taken per round. Neither side is pinned to a processor.
+ *
  * Run: QT_QPA_PLATFORM=offscreen build/bin/bench_run [round seconds] [rounds] [parts, e.g. 15]
+ * Under a real X server: bench/run_under_xvfb.sh (part 2 with the program on Xvfb).
  */
 #include "app/main.h"
 #include "app/userif.h"
@@ -85,23 +92,38 @@ run_result run_for(double seconds) {
     return r;
 }
 
+// Round trips per second of a bare polling loop on an open descriptor
+// (waiting as the exchange loop does, with the given spin), -1 when one
+// failed; its CPU share goes to cpu_share when given.
+double bare_loop_rate(int fd, double spin, double seconds, double *cpu_share = nullptr) {
+    if (fd < 0 || bare_make_polling(fd) != 0) return -1;
+    uint8_t reply[reply_bytes];
+    double start = sys_timer(), cpu = cpu_seconds();
+    long n = 0;
+    while (sys_timer() - start < seconds) {
+        if (bare_polling_round_trip(fd, request, sizeof request, reply, reply_bytes, spin) != 0) return -1;
+        n++;
+    }
+    const double wall = sys_timer() - start;
+    if (cpu_share) *cpu_share = (cpu_seconds() - cpu) / wall;
+    return (double)n / wall;
+}
+
 // Bare polling loop on its own connection to the same simulator.
 double bare_rate(int port, double seconds) {
     int fd = bare_tcp_open(port);
-    if (fd < 0) return -1;
-    uint8_t reply[reply_bytes];
-    double start = sys_timer();
-    long n = 0;
-    while (sys_timer() - start < seconds) {
-        if (bare_round_trip(fd, request, sizeof request, reply, reply_bytes) != 0) {
-            bare_close(fd);
-            return -1;
-        }
-        n++;
-    }
-    double rate = (double)n / (sys_timer() - start);
+    double rate = bare_loop_rate(fd, BARE_SPIN_TCP, seconds);
     bare_close(fd);
     return rate;
+}
+
+// Where the program's windows are drawn, for the output.
+std::string display_name() {
+    const char *p = std::getenv("QT_QPA_PLATFORM");
+    std::string name = p && *p ? p : "default";
+    const char *d = std::getenv("DISPLAY");
+    if (name != "offscreen" && d && *d) name += std::string(" on X display ") + d;
+    return name;
 }
 
 bool start_sim(sim_process *sim, const std::vector<std::string> &args) {
@@ -171,6 +193,9 @@ int main(int argc, char **argv) {
 
     std::string dir = bench_start_program();
     if (dir.empty()) return 1;
+    std::printf("%d rounds of %.1f s, program drawn %s; figures are min / median / max; no processor "
+                "pinning\n",
+                rounds, round_seconds, display_name().c_str());
 
     // 1. Loopback TCP against a bare polling loop, alternating rounds.
     sim_process tcp_sim;
@@ -190,22 +215,22 @@ int main(int argc, char **argv) {
         latencies.push_back(r.stop_latency);
     }
     if (tcp_parts) {
-        std::printf("1. RUN over loopback TCP: %.0f frames/s vs bare polling loop %.0f/s, ratio %.3f "
-                    "(rounds %.2f .. %.2f; goal >= 0.50)\n",
-                    median(program), median(bare), median(ratios),
-                    *std::min_element(ratios.begin(), ratios.end()),
-                    *std::max_element(ratios.begin(), ratios.end()));
-        std::printf("3. STOP latency at link speed: median %.1f ms, max %.1f ms (goal <= 50 ms)\n",
-                    median(latencies) * 1000, *std::max_element(latencies.begin(), latencies.end()) * 1000);
+        std::printf(
+            "1. RUN over loopback TCP: %s frames/s; bare polling loop (200 us spin, then polls) %s/s\n"
+            "   ratio %s (goal: median >= 0.90)\n",
+            min_med_max(program, "%.0f").c_str(), min_med_max(bare, "%.0f").c_str(),
+            min_med_max(ratios, "%.3f").c_str());
+        std::printf("3. STOP latency at link speed: %s ms (goal <= 50 ms)\n",
+                    min_med_max(latencies, "%.1f", 1000).c_str());
     }
     if (tcp_parts && parts.find('5') != std::string::npos) {
         double lo = 0, hi = 0;
         const double cost = health_cost_per_frame(std::max(rounds, 5), &lo, &hi);
         const double frame = 1.0 / median(program);
         std::printf(
-            "5. Link health counting: %.1f ns per frame (rounds %.1f .. %.1f) = %.3f %% of a RUN frame "
+            "5. Link health counting: %.1f / %.1f / %.1f ns per frame = %.3f %% of a median RUN frame "
             "(%.1f us; goal <= 2 %%)\n",
-            cost * 1e9, lo * 1e9, hi * 1e9, 100.0 * cost / frame, frame * 1e6);
+            lo * 1e9, cost * 1e9, hi * 1e9, 100.0 * cost / frame, frame * 1e6);
     }
     if (parts.find('4') != std::string::npos) {
         // 4. A steady 50 frames per second: replies leave every 20 ms.
@@ -230,30 +255,37 @@ int main(int argc, char **argv) {
         return 1;
     }
     const double line_limit = 11520.0 / 88.0;
-    std::vector<double> paced, cpu;
-    for (int i = 0; i < 3; i++) {
+    std::vector<double> paced, cpu, bare_paced, bare_cpu;
+    for (int i = 0; i < std::max(rounds, 5); i++) {
+        // A bare client on the same line, between the program's rounds,
+        // shows what the terminal and the simulator's pacing allow now.
+        init_rs232(&connect, 1, 4, 0);
+        int fd = bare_pty_open(pty_sim.pty.c_str());
+        double share = 0;
+        const double b = bare_loop_rate(fd, BARE_SPIN_TERMINAL, std::max(2.0, round_seconds), &share);
+        bare_close(fd);
+        if (b <= 0 || !pair_com(com)) {
+            std::fprintf(stderr, "paced round %d failed: %s\n", i, status_line().c_str());
+            return 1;
+        }
+        bare_paced.push_back(b / line_limit);
+        bare_cpu.push_back(share);
         run_result r = run_for(std::max(2.0, round_seconds));
         paced.push_back(r.fps / line_limit);
         cpu.push_back(r.cpu_share);
     }
-    // The same line for a bare blocking client, measured right after, shows
-    // what the terminal and the simulator's pacing allow here.
+    std::vector<double> paced_ratios;
+    for (size_t i = 0; i < paced.size(); i++)
+        paced_ratios.push_back(paced[i] / bare_paced[i]);
+    std::printf("2. RUN over a terminal paced at 115200 8N1 (line limit %.1f frames/s):\n"
+                "   RUN %s of the line limit; bare polling client %s\n"
+                "   RUN / bare client %s (goal: median >= 0.98)\n"
+                "   CPU of the program while running: %s %% of one core (goal <= 10 %%, and <= 5 %% under "
+                "Xvfb); bare client %s %%\n",
+                line_limit, min_med_max(paced, "%.3f").c_str(), min_med_max(bare_paced, "%.3f").c_str(),
+                min_med_max(paced_ratios, "%.3f").c_str(), min_med_max(cpu, "%.1f", 100).c_str(),
+                min_med_max(bare_cpu, "%.1f", 100).c_str());
     init_rs232(&connect, 1, 4, 0);
-    double bare_paced = -1;
-    int fd = bare_pty_open(pty_sim.pty.c_str());
-    if (fd >= 0) {
-        uint8_t reply[reply_bytes];
-        double start = sys_timer();
-        long n = 0;
-        while (sys_timer() - start < 2.0 &&
-               bare_round_trip(fd, request, sizeof request, reply, reply_bytes) == 0)
-            n++;
-        bare_paced = (double)n / (sys_timer() - start) / line_limit;
-        bare_close(fd);
-    }
-    std::printf("2. RUN over a terminal paced at 115200 8N1: %.1f frames/s, %.3f of the line limit %.1f/s "
-                "(goal >= 0.95; a bare blocking client: %.3f); CPU %.1f %% of wall time (goal <= 15 %%)\n",
-                median(paced) * line_limit, median(paced), line_limit, bare_paced, median(cpu) * 100);
     sim_stop(&pty_sim);
 
     scope_discard();

@@ -1,13 +1,16 @@
 /*
- * Small measuring helpers of the benchmarks: the process's CPU time and the
- * median of a set of samples.
+ * Small measuring helpers of the benchmarks: the process's CPU time, the
+ * median of a set of samples and their min / median / max as text.
  */
 #ifndef KORVEX_BENCH_MEASURE_H
 #define KORVEX_BENCH_MEASURE_H
 
 #include <sys/resource.h>
 
+#include <stdio.h>
+
 #include <algorithm>
+#include <string>
 #include <vector>
 
 /* User plus system CPU time of this process, seconds. */
@@ -23,6 +26,21 @@ inline double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+/* "min / median / max" of the samples, each multiplied by scale and printed
+ * with printf format fmt (one double, e.g. "%.3f"); "-" for none. */
+inline std::string min_med_max(const std::vector<double> &v, const char *fmt, double scale = 1.0) {
+    if (v.empty()) return "-";
+    auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    std::string out;
+    char buf[64];
+    for (double x : {*lo, median(v), *hi}) {
+        snprintf(buf, sizeof buf, fmt, x * scale);
+        if (!out.empty()) out += " / ";
+        out += buf;
+    }
+    return out;
 }
 
 #endif

@@ -5,7 +5,10 @@
  * Changes only mark the control; the plot is redrawn at the next display
  * flush, so any number of changes between two screen refreshes costs one
  * replot. A stripchart keeps the newest points of each trace in a ring and
- * draws the last "points per screen" of them.
+ * draws the last "points per screen" of them. Its traces sit on a layer of
+ * their own with its own paint buffer: when only new points arrived and the
+ * ranges stand, a refresh redraws the traces alone over the cached
+ * background, axes, grid and tick labels.
  */
 #include "ui_internal.h"
 
@@ -229,6 +232,14 @@ gain_ticker *ticker_of(QCPAxis *a) {
     return dynamic_cast<gain_ticker *>(a->ticker().data());
 }
 
+// Adds one black trace on the stripchart's trace layer.
+QCPGraph *add_trace(graph_model *g) {
+    QCPGraph *graph = g->plot->addGraph();
+    graph->setPen(QPen(Qt::black));
+    if (g->trace_layer) graph->setLayer(g->trace_layer);
+    return graph;
+}
+
 void push_strip(control *c) {
     graph_model *g = c->graph.get();
     int n = (int)g->traces.size();
@@ -240,14 +251,15 @@ void push_strip(control *c) {
         strip_trace &tr = g->traces[(size_t)t];
         if (!tr.graph) continue;
         tr.graph->setVisible(tr.visible);
-        if (!tr.visible) continue;
+        if (!tr.visible) continue; // hidden traces cost nothing
         for (int i = 0; i < shown; i++) {
             int pt = (g->head - shown + i + g->capacity) % g->capacity;
             values[i] = g->ring[(size_t)pt * (size_t)n + (size_t)t];
         }
         tr.graph->setData(keys, values, true);
     }
-    g->plot->xAxis->setRange(0, std::max(1, g->points_per_screen - 1));
+    const QCPRange x(0, std::max(1, g->points_per_screen - 1));
+    if (g->plot->xAxis->range() != x) g->plot->xAxis->setRange(x);
 }
 
 } // namespace
@@ -299,12 +311,16 @@ void setup_graph(control *c, QWidget *parent, const graph_config &cfg) {
         // A stripchart is redrawn many times a second: plain lines paint
         // several times faster than antialiased ones.
         plot->setNotAntialiasedElements(QCP::aeAll);
+        // The traces get a buffered layer of their own between the grid and
+        // the axes, so new points repaint them without the rest.
+        plot->addLayer("traces", plot->layer("main"), QCustomPlot::limAbove);
+        g->trace_layer = plot->layer("traces");
+        g->trace_layer->setMode(QCPLayer::lmBuffered);
         g->points_per_screen = cfg.points_per_screen;
         g->capacity = std::max(strip_capacity, cfg.points_per_screen);
         for (int t = 0; t < cfg.traces; t++) {
             strip_trace tr;
-            tr.graph = plot->addGraph();
-            tr.graph->setPen(QPen(Qt::black));
+            tr.graph = add_trace(g);
             g->traces.push_back(tr);
         }
         g->ring.assign((size_t)g->capacity * g->traces.size(), 0.0);
@@ -372,9 +388,25 @@ void setup_canvas(control *c, QWidget *parent) {
 }
 
 void push_graph(control *c, unsigned bits) {
-    if (!c->graph || !c->graph->plot) return;
-    if ((bits & DIRTY_STRIP) && !c->graph->paused) push_strip(c);
-    c->graph->plot->replot(QCustomPlot::rpQueuedReplot);
+    graph_model *g = c->graph.get();
+    if (!g || !g->plot) return;
+    if (g->is_strip && g->trace_layer && bits == DIRTY_STRIP) {
+        // Only the points changed: a paused chart stands still; otherwise,
+        // with the x range as it was, the traces' layer alone is redrawn
+        // (QCustomPlot falls back to a whole replot while its buffers are
+        // not yet drawn).
+        if (g->paused) return;
+        const QCPRange x = g->plot->xAxis->range();
+        push_strip(c);
+        if (g->plot->xAxis->range() == x) {
+            g->trace_layer->replot();
+            return;
+        }
+        g->plot->replot(QCustomPlot::rpQueuedReplot);
+        return;
+    }
+    if ((bits & DIRTY_STRIP) && !g->paused) push_strip(c);
+    g->plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
 } // namespace ui
@@ -715,8 +747,7 @@ int ui_strip_set_trace_count(int panel, int number, int traces) {
         g->traces.clear();
         for (int t = 0; t < traces; t++) {
             strip_trace tr;
-            tr.graph = g->plot->addGraph();
-            tr.graph->setPen(QPen(Qt::black));
+            tr.graph = add_trace(g);
             g->traces.push_back(tr);
         }
         g->ring.assign((size_t)g->capacity * (size_t)traces, 0.0);
@@ -740,7 +771,7 @@ int ui_strip_set_trace(int panel, int number, int trace, int rgb, int line_style
     tr.plot_style = plot_style;
     tr.visible = visible != 0;
     tr.graph->setPen(make_pen(rgb, plot_style, line_style));
-    mark_dirty(c, DIRTY_STRIP);
+    mark_dirty(c, DIRTY_STRIP | DIRTY_GRAPH); // a new pen shows also on a paused chart
     return UI_OK;
 }
 
@@ -802,7 +833,9 @@ int ui_strip_set_y_range(int panel, int number, double lo, double hi) {
     control *c = graph_control(panel, number, &err, true);
     if (!c) return err;
     if (!(lo < hi) || !std::isfinite(lo) || !std::isfinite(hi)) return UI_ERR_ARGUMENT;
-    c->graph->plot->yAxis->setRange(lo, hi);
+    QCPAxis *y = c->graph->plot->yAxis;
+    if (y->range().lower == lo && y->range().upper == hi) return UI_OK; // axes and grid stand
+    y->setRange(lo, hi);
     mark_dirty(c, DIRTY_GRAPH);
     return UI_OK;
 }

@@ -28,6 +28,7 @@ class QLineEdit;
 class QTimer;
 class QCustomPlot;
 class QCPGraph;
+class QCPLayer;
 class QCPAbstractPlottable;
 class QCPAbstractItem;
 class QCPItemStraightLine;
@@ -84,7 +85,8 @@ struct graph_model {
     int head = 0;             // index of the next point to write
     int count = 0;            // points held (<= capacity)
     int points_per_screen = 100;
-    bool paused = false; // screen stands still, points still go into the ring
+    bool paused = false;             // screen stands still, points still go into the ring
+    QCPLayer *trace_layer = nullptr; // the traces' own buffered layer, above the cached axes and grid
 };
 
 struct canvas_op {

@@ -761,6 +761,62 @@ TEST_F(Ui, StripchartShowsTheNewestPointsPerScreen) {
     EXPECT_EQ(ui_strip_set_trace(p, 19, 25, 0, 0, 0, 1), UI_ERR_INDEX);
 }
 
+// New points alone repaint only the traces' buffered layer over the cached
+// axes and grid: the widget must show the newest points, nothing of the
+// points before them, and still its tick labels.
+TEST_F(Ui, StripchartRefreshRedrawsTheTracesOverTheCachedAxes) {
+    auto *plot = qobject_cast<QCustomPlot *>(widget(p, 19));
+    ASSERT_NE(plot, nullptr);
+    ASSERT_NE(plot->layer("traces"), nullptr);
+    EXPECT_EQ(plot->layer("traces")->mode(), QCPLayer::lmBuffered);
+    ASSERT_EQ(ui_strip_set_trace_count(p, 19, 1), UI_OK);
+    ASSERT_EQ(ui_strip_set_trace(p, 19, 1, 0xFF0000, UI_LINE_SOLID, UI_PLOT_FAT_LINE, 1), UI_OK);
+    ASSERT_EQ(ui_strip_set_y_range(p, 19, 0, 100), UI_OK);
+    auto refresh = [] {
+        ui_flush_displays();
+        ui_process_events();
+        ui_process_events();
+    };
+    refresh(); // the whole plot, axes and grid included
+    const QColor red(255, 0, 0);
+    auto red_at = [&](const QImage &img, double value) {
+        const int x = (int)plot->xAxis->coordToPixel(2);
+        const int y = (int)plot->yAxis->coordToPixel(value);
+        for (int dy = -1; dy <= 1; dy++)
+            if (img.pixelColor(x, y + dy) == red) return true;
+        return false;
+    };
+    // Pixels left of the plot area that differ from the background: the
+    // y axis tick labels.
+    auto label_pixels = [&](const QImage &img) {
+        const QRect area = plot->axisRect()->rect();
+        const QColor bg = img.pixelColor(1, 1);
+        int n = 0;
+        for (int y = area.top(); y < area.bottom(); y++)
+            for (int x = 2; x < area.left() - 2; x++)
+                n += img.pixelColor(x, y) != bg;
+        return n;
+    };
+    const double low[5] = {20, 20, 20, 20, 20}, high[5] = {80, 80, 80, 80, 80};
+    ASSERT_EQ(ui_strip_append(p, 19, low, 5), UI_OK);
+    refresh();
+    QImage img = plot->grab().toImage();
+    EXPECT_TRUE(red_at(img, 20));
+    EXPECT_FALSE(red_at(img, 80));
+    const int labels = label_pixels(img);
+    EXPECT_GT(labels, 0);
+    ASSERT_EQ(ui_strip_set_y_range(p, 19, 0, 100), UI_OK) << "the same range again";
+    ASSERT_EQ(ui_strip_append(p, 19, high, 5), UI_OK);
+    refresh();
+    img = plot->grab().toImage();
+    EXPECT_TRUE(red_at(img, 80));
+    EXPECT_FALSE(red_at(img, 20)) << "the old trace is gone from the layer";
+    EXPECT_EQ(label_pixels(img), labels) << "axes and tick labels stay as they were";
+    ASSERT_EQ(ui_strip_set_trace_visible(p, 19, 1, 0), UI_OK);
+    refresh();
+    EXPECT_FALSE(red_at(plot->grab().toImage(), 80)) << "a hidden trace is not drawn";
+}
+
 TEST_F(Ui, GraphPlotsCursorsAndAxes) {
     int16_t y[1024];
     for (int i = 0; i < 1024; i++)
