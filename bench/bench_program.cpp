@@ -1,12 +1,15 @@
 #include "bench/bench_program.h"
 
 #include "app/main.h"
+#include "link/serial_com.h"
+#include "panels/userif.h"
 #include "platform/sys.h"
 #include "platform/ui.h"
 #include "tests/link/sim_fixture.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 std::string bench_start_program(const std::vector<std::string> &files) {
@@ -29,4 +32,18 @@ std::string bench_start_program(const std::vector<std::string> &files) {
         return "";
     }
     return dir;
+}
+
+void bench_press(int panel, int control) {
+    ui_simulate_event(panel, control, UI_EVENT_COMMIT, 0, 0);
+}
+
+bool bench_pair_tcp(int port) {
+    ui_set_int(tab1, TAB1_TRANSPORT, 1);
+    bench_press(tab1, TAB1_TRANSPORT);
+    ui_set_text(tab1, TAB1_ADDRESS_LIST, "127.0.0.1");
+    bench_press(tab1, TAB1_ADDRESS_LIST);
+    ui_set_text(tab1, TAB1_TCP_PORT, std::to_string(port).c_str());
+    bench_press(tab1, TAB1_TRY_CONNECT);
+    return connect.status == 1 && connect.unit_id[0];
 }

@@ -15,4 +15,11 @@
  * failed (said on stderr). ui_init must have run. */
 std::string bench_start_program(const std::vector<std::string> &files = {"UserIF.uir"});
 
+/* A commit of a control, as from the top-level event loop. */
+void bench_press(int panel, int control);
+
+/* Pairs over TCP with a unit on 127.0.0.1:port through the connection panel,
+ * as a user would. true when the link is open and the unit identified. */
+bool bench_pair_tcp(int port);
+
 #endif

@@ -32,10 +32,6 @@
 
 namespace {
 
-void press(int panel, int control) {
-    ui_simulate_event(panel, control, UI_EVENT_COMMIT, 0, 0);
-}
-
 std::string status_line() {
     char text[256] = "";
     ui_get_text(graph1, GRAPH1_STATUS, text, sizeof text);
@@ -61,9 +57,9 @@ run_result run_for(int panel, int control, double seconds) {
         stop_at = sys_timer();
         cpu_stop = cpu_seconds();
         frames_stop = npoints;
-        press(mpanel, MPANEL_STOP);
+        bench_press(mpanel, MPANEL_STOP);
     });
-    press(panel, control);
+    bench_press(panel, control);
     int frames = frames_stop - frames_first;
     return {frames / (stop_at - first), frames > 0 ? (cpu_stop - cpu_first) * 1e6 / frames : 0};
 }
@@ -100,13 +96,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "simulator: %s\n", error.c_str());
         return 1;
     }
-    ui_set_int(tab1, TAB1_TRANSPORT, 1);
-    press(tab1, TAB1_TRANSPORT);
-    ui_set_text(tab1, TAB1_ADDRESS_LIST, "127.0.0.1");
-    press(tab1, TAB1_ADDRESS_LIST);
-    ui_set_text(tab1, TAB1_TCP_PORT, std::to_string(sim.tcp_port).c_str());
-    press(tab1, TAB1_TRY_CONNECT);
-    if (connect.status != 1) {
+    if (!bench_pair_tcp(sim.tcp_port)) {
         std::fprintf(stderr, "pairing failed\n");
         return 1;
     }
@@ -114,9 +104,9 @@ int main(int argc, char **argv) {
     // 1. Recording at every poll against plain RUN mode.
     const std::string record = dir + "/Bench.csv";
     ui_script_file(record.c_str());
-    press(tab5, TAB5_SELECT_FILE);
+    bench_press(tab5, TAB5_SELECT_FILE);
     ui_set_int(tab5, TAB5_MODE, REC_AUTO_LIMITED);
-    press(tab5, TAB5_MODE);
+    bench_press(tab5, TAB5_MODE);
     ui_set_int(tab5, TAB5_INTERVAL, 0);
     ui_set_int(tab5, TAB5_COUNT, 65535);
     std::vector<double> plain, recording, ratio, cpu_plain, cpu_rec, cpu_ratio;
@@ -166,7 +156,7 @@ int main(int argc, char **argv) {
     sim_stop(&sim);
     init_rs232(&connect, 1, 4, 0);
     rec_create_file(record.c_str());
-    rec_header_info info = {1, 115200, pc_version_str, "unit", "", "01-01-2026", "00:00:00"};
+    rec_header_info info = {1, 115200, pc_version_str, "unit", "", "01-01-2026", "00:00:00", nullptr};
     print_file_header(record.c_str(), &info, REC_AUTO_UNLIMITED, REC_MAX_DATASETS, 0);
     live_data d{};
     for (int i = 0; i < REC_MAX_DATASETS; i++) {
@@ -192,7 +182,7 @@ int main(int argc, char **argv) {
         ui_script_list(0); // result A
         ui_script_list(0); // no second column
         t0 = sys_timer();
-        press(tab5, TAB5_SHOW_GRAPH);
+        bench_press(tab5, TAB5_SHOW_GRAPH);
         ui_process_events(); // the window shown and painted
         graph_ms.push_back((sys_timer() - t0) * 1000);
         if (ui_chart_close_all() != 1) {

@@ -39,20 +39,6 @@ namespace {
 
 const double refresh_period = 1.0 / 60.0;
 
-void press(int panel, int control) {
-    ui_simulate_event(panel, control, UI_EVENT_COMMIT, 0, 0);
-}
-
-bool pair_tcp(int port) {
-    ui_set_int(tab1, TAB1_TRANSPORT, 1);
-    press(tab1, TAB1_TRANSPORT);
-    ui_set_text(tab1, TAB1_ADDRESS_LIST, "127.0.0.1");
-    press(tab1, TAB1_ADDRESS_LIST);
-    ui_set_text(tab1, TAB1_TCP_PORT, std::to_string(port).c_str());
-    press(tab1, TAB1_TRY_CONNECT);
-    return connect.status == 1 && connect.unit_id[0];
-}
-
 // Seconds fn takes, as the best of a few calls (one round's sample).
 double timed(const std::function<void()> &fn, int calls = 3) {
     double best = 1e9;
@@ -81,7 +67,7 @@ int main(int argc, char **argv) {
     sim_process sim;
     std::string error;
     if (!sim_start(&sim, {"--tcp", "0", "--histogram", "0x7FF4,2047,40,1000"}, &error) ||
-        !pair_tcp(sim.tcp_port)) {
+        !bench_pair_tcp(sim.tcp_port)) {
         std::fprintf(stderr, "simulator: %s\n", error.c_str());
         return 1;
     }

@@ -49,10 +49,6 @@ namespace {
 const size_t reply_bytes = FRAME_HEADER_SIZE + 2 * 36; // an order-8 reply
 uint8_t request[FRAME_HEADER_SIZE];
 
-void press(int panel, int control) {
-    ui_simulate_event(panel, control, UI_EVENT_COMMIT, 0, 0);
-}
-
 std::string status_line() {
     char text[256] = "";
     ui_get_text(graph1, GRAPH1_STATUS, text, sizeof text);
@@ -76,7 +72,7 @@ run_result run_for(double seconds) {
     later((int)(seconds * 1000), [&] {
         frames_at_stop = npoints;
         stop_at = sys_timer();
-        press(mpanel, MPANEL_STOP);
+        bench_press(mpanel, MPANEL_STOP);
     });
     later(20, [&] {
         first_frame = sys_timer();
@@ -84,7 +80,7 @@ run_result run_for(double seconds) {
     });
     double cpu = cpu_seconds();
     double start = sys_timer();
-    press(mpanel, MPANEL_RUN);
+    bench_press(mpanel, MPANEL_RUN);
     double end = sys_timer();
     r.fps = (frames_at_stop - frames_at_first) / (stop_at - first_frame);
     r.cpu_share = (cpu_seconds() - cpu) / (end - start);
@@ -135,23 +131,13 @@ bool start_sim(sim_process *sim, const std::vector<std::string> &args) {
     return true;
 }
 
-bool pair_tcp(int port) {
-    ui_set_int(tab1, TAB1_TRANSPORT, 1);
-    press(tab1, TAB1_TRANSPORT);
-    ui_set_text(tab1, TAB1_ADDRESS_LIST, "127.0.0.1");
-    press(tab1, TAB1_ADDRESS_LIST);
-    ui_set_text(tab1, TAB1_TCP_PORT, std::to_string(port).c_str());
-    press(tab1, TAB1_TRY_CONNECT);
-    return connect.status == 1 && connect.unit_id[0];
-}
-
 bool pair_com(int com) {
     ui_set_int(tab1, TAB1_TRANSPORT, 0);
-    press(tab1, TAB1_TRANSPORT);
+    bench_press(tab1, TAB1_TRANSPORT);
     ui_set_text(tab1, TAB1_PORT_LIST, std::to_string(com).c_str());
-    press(tab1, TAB1_PORT_LIST);
+    bench_press(tab1, TAB1_PORT_LIST);
     ui_set_int(tab1, TAB1_BAUD_RATE, 4);
-    press(tab1, TAB1_TRY_CONNECT);
+    bench_press(tab1, TAB1_TRY_CONNECT);
     return connect.status == 1 && connect.unit_id[0];
 }
 
@@ -200,7 +186,7 @@ int main(int argc, char **argv) {
     // 1. Loopback TCP against a bare polling loop, alternating rounds.
     sim_process tcp_sim;
     bool tcp_parts = parts.find_first_of("1345") != std::string::npos;
-    if (tcp_parts && (!start_sim(&tcp_sim, {"--tcp", "0"}) || !pair_tcp(tcp_sim.tcp_port))) return 1;
+    if (tcp_parts && (!start_sim(&tcp_sim, {"--tcp", "0"}) || !bench_pair_tcp(tcp_sim.tcp_port))) return 1;
     std::vector<double> program, bare, ratios, latencies;
     for (int i = 0; tcp_parts && i < rounds; i++) {
         double b = bare_rate(tcp_sim.tcp_port, round_seconds);

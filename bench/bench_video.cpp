@@ -45,10 +45,6 @@ const int live_exchange = 2 * FRAME_HEADER_SIZE + 2 * 36;   // request + live da
 const int block_exchange = 2 * FRAME_HEADER_SIZE + 2 * 256; // request + one block
 const int cycle_bytes = 2 * (2 * live_exchange + 4 * block_exchange);
 
-void press(int panel, int control) {
-    ui_simulate_event(panel, control, UI_EVENT_COMMIT, 0, 0);
-}
-
 std::string status_line() {
     char text[256] = "";
     ui_get_text(graph1, GRAPH1_STATUS, text, sizeof text);
@@ -57,7 +53,7 @@ std::string status_line() {
 
 void set_mode(int ring, int mode) {
     ui_set_int(tab6, ring, mode);
-    press(tab6, ring);
+    bench_press(tab6, ring);
 }
 
 struct spread {
@@ -123,17 +119,17 @@ int main(int argc, char **argv) {
         return 1;
     }
     ui_set_int(tab1, TAB1_TRANSPORT, 0);
-    press(tab1, TAB1_TRANSPORT);
+    bench_press(tab1, TAB1_TRANSPORT);
     ui_set_text(tab1, TAB1_PORT_LIST, std::to_string(com).c_str());
-    press(tab1, TAB1_PORT_LIST);
+    bench_press(tab1, TAB1_PORT_LIST);
     ui_set_int(tab1, TAB1_BAUD_RATE, 4);
-    press(tab1, TAB1_TRY_CONNECT);
+    bench_press(tab1, TAB1_TRY_CONNECT);
     if (connect.status != 1) {
         std::fprintf(stderr, "pairing over the terminal failed: %s\n", status_line().c_str());
         return 1;
     }
     ui_set_int(graph1, GRAPH1_ZOOM_H, 256); // full resolution: four blocks per channel
-    press(graph1, GRAPH1_ZOOM_H);
+    bench_press(graph1, GRAPH1_ZOOM_H);
 
     // 1. One cycle per VIDEO run: both channels Once, the unit reporting A
     // at the first poll and B at the second; the run ends by itself.
@@ -144,7 +140,7 @@ int main(int argc, char **argv) {
     for (int i = 0; i < 2 * rounds; i++) {
         const int open = i % 2;
         if (open)
-            press(graph1, GRAPH1_SHOW_OSCI);
+            bench_press(graph1, GRAPH1_SHOW_OSCI);
         else
             ui_simulate_event(osci1, 0, UI_EVENT_CLOSE, 0, 0);
         set_mode(TAB6_MODE_A, OSZI_ONCE);
@@ -153,7 +149,7 @@ int main(int argc, char **argv) {
         auto t = std::make_shared<ticker>();
         tick(t);
         double start = sys_timer();
-        press(mpanel, MPANEL_VIDEO);
+        bench_press(mpanel, MPANEL_VIDEO);
         double took = sys_timer() - start;
         t->watching = false;
         if (status_line() != "Data aquisiton stopped.") {
@@ -203,7 +199,7 @@ int main(int argc, char **argv) {
     }
 
     // 2. Drawing one recording (marks included) on both surfaces.
-    press(graph1, GRAPH1_SHOW_OSCI);
+    bench_press(graph1, GRAPH1_SHOW_OSCI);
     for (int k = 0; k < VIDEO_SAMPLES; k++) {
         video_dataA[k] = (uint16_t)((4 * k) & 0xFFF) | ((k / 64) % 2 ? VIDEO_BIT_IN0 : 0);
         if (k % 128 == 5) video_dataA[k] |= VIDEO_BIT_BEGIN;

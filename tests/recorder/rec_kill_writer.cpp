@@ -14,7 +14,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     const char *path = argv[1];
-    rec_header_info info = {1, 115200, "KORVEX-MX4-QDX Scope V2.00", "unit", "", "01-01-2026", "00:00:00"};
+    rec_header_info info = {1, 115200, "KORVEX-MX4-QDX Scope V2.00", "unit", "", "01-01-2026", "00:00:00", nullptr};
     if (rec_create_file(path) != REC_OK || print_file_header(path, &info, 1, 32767, 0) != REC_OK) return 1;
     live_data d{};
     for (unsigned i = 0;; i++) {

@@ -48,7 +48,7 @@ std::vector<std::string> lines_of(const std::string &text) {
 rec_header_info sample_info(const char *panel_id = "Line 3") {
     return rec_header_info{
         4,         115200, "KORVEX-MX4-QDX Scope V2.00", "KORVEX-MX4 V2.00 {SIM}", panel_id, "12-24-2026",
-        "13:45:07"};
+        "13:45:07", nullptr};
 }
 
 live_data sample_data() {
