@@ -65,13 +65,13 @@ std::vector<frame_bytes> transfer_frames(bool verify) {
     std::vector<frame_bytes> frames;
     const int addresses[LIN_PARTS] = {0x1400, 0x1500, 0x1600, 0x1700, 0x1800, 0x1900, 0x1A00, 0x1B00, 0x1300};
     for (int a : addresses) {
-        frames.push_back({encode(ORDER_LIN_PREPARE, a, nullptr, 0), FRAME_HEADER_SIZE});
-        frames.push_back({encode(ORDER_LIN_WRITE, a, zeros, LIN_BLOCK_WORDS), FRAME_HEADER_SIZE});
+        frames.push_back({encode(ORDER_STORAGE_PREPARE, a, nullptr, 0), FRAME_HEADER_SIZE});
+        frames.push_back({encode(ORDER_STORAGE_WRITE, a, zeros, LIN_BLOCK_WORDS), FRAME_HEADER_SIZE});
     }
     if (verify) {
         uint16_t request = LIN_BLOCK_WORDS;
         frames.push_back(
-            {encode(ORDER_LIN_READ, LIN_ADDR_INFO, &request, 1), FRAME_HEADER_SIZE + 2 * LIN_BLOCK_WORDS});
+            {encode(ORDER_STORAGE_READ, LIN_ADDR_INFO, &request, 1), FRAME_HEADER_SIZE + 2 * LIN_BLOCK_WORDS});
     }
     return frames;
 }
@@ -108,8 +108,8 @@ bool nine_parts() {
     lin_part parts[LIN_PARTS];
     lin_transfer_plan(linear_dataA, linear_dataB, info, parts);
     for (const lin_part &p : parts)
-        if (exchange_frame(&connect, ORDER_LIN_PREPARE, p.address, nullptr, 0, nullptr, 0, nullptr) != 0 ||
-            exchange_frame(&connect, ORDER_LIN_WRITE, p.address, p.words, LIN_BLOCK_WORDS, nullptr, 0,
+        if (exchange_frame(&connect, ORDER_STORAGE_PREPARE, p.address, nullptr, 0, nullptr, 0, nullptr) != 0 ||
+            exchange_frame(&connect, ORDER_STORAGE_WRITE, p.address, p.words, LIN_BLOCK_WORDS, nullptr, 0,
                            nullptr) != 0)
             return false;
     return true;

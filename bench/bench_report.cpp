@@ -78,7 +78,7 @@ int main(int argc, char **argv) {
     uint8_t requests[HIST_BLOCKS][FRAME_HEADER_SIZE];
     for (int b = 0; b < HIST_BLOCKS; b++) {
         frame_data f;
-        frame_build_request(&f, HISTOGRAM_ORDER, b, nullptr, 0);
+        frame_build_request(&f, ORDER_HISTOGRAM, b, nullptr, 0);
         frame_encode(&f, requests[b], sizeof requests[b]);
     }
     const size_t reply_bytes = FRAME_HEADER_SIZE + 2 * HIST_BLOCK_WORDS;

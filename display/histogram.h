@@ -15,10 +15,9 @@
 
 #include <cstdint>
 
-/* The order that reads one quarter of the histogram; its argument is the
- * block index 0..3, the reply value field of block 0 is the setup word. */
-enum { HISTOGRAM_ORDER = 109 };
-
+/* The histogram is read with ORDER_HISTOGRAM in HIST_BLOCKS blocks: the
+ * argument is the block index 0..3, and the reply argument of block 0 is the
+ * setup word. */
 enum {
     HIST_BINS = 512,        /* bins of the whole histogram */
     HIST_BLOCKS = 4,        /* reply blocks per histogram */

@@ -100,7 +100,7 @@ int histogram_data_exchange(int panel, int control, int first_argument, char *st
     for (int block = 0; block < HIST_BLOCKS; block++) {
         uint16_t words[HIST_BLOCK_WORDS];
         int got = 0;
-        r = exchange_frame(&connect, HISTOGRAM_ORDER, first_argument + block, nullptr, 0, words,
+        r = exchange_frame(&connect, ORDER_HISTOGRAM, first_argument + block, nullptr, 0, words,
                            HIST_BLOCK_WORDS, &got);
         if (switch_status(r, nullptr, 0) != LINK_OK) break;
         if (block == 0) setup = data_in.argument;

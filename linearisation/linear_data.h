@@ -29,14 +29,7 @@
 #define LIN_PARTS         9     /* storage blocks of one transfer */
 #define LIN_PLOT_SCALE    4096  /* plots run over 0..4096 on both axes */
 
-/* Orders of the linearisation storage on the unit. */
-enum {
-    ORDER_LIN_PREPARE = 180, /* prepare a storage block before it is written; no payload */
-    ORDER_LIN_WRITE = 182,   /* write a storage block: 256 words */
-    ORDER_LIN_READ = 184     /* read a storage block: request word = words wanted */
-};
-
-/* Addresses of the storage blocks (the argument of the orders above). */
+/* Addresses of the storage blocks (the argument of the storage orders). */
 enum {
     LIN_ADDR_INFO = 0x1300,    /* linearisation info block */
     LIN_ADDR_TABLE_A = 0x1400, /* channel A's table, four blocks 0x1400..0x1700 */

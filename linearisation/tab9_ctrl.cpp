@@ -145,7 +145,7 @@ int verify_info_block(const uint16_t sent[LIN_BLOCK_WORDS]) {
     uint16_t request = LIN_BLOCK_WORDS, back[LIN_BLOCK_WORDS];
     int count = 0;
     const int r =
-        exchange_frame(&connect, ORDER_LIN_READ, LIN_ADDR_INFO, &request, 1, back, LIN_BLOCK_WORDS, &count);
+        exchange_frame(&connect, ORDER_STORAGE_READ, LIN_ADDR_INFO, &request, 1, back, LIN_BLOCK_WORDS, &count);
     if (r != LINK_OK) return r;
     return count == LIN_BLOCK_WORDS && std::memcmp(back, sent, sizeof back) == 0 ? LINK_OK : 1;
 }
@@ -320,7 +320,7 @@ int CC_CMDB_SEND_LIN(int, int, int event, int, int) {
     lin_transfer_plan(linear_dataA, linear_dataB, info_words, parts);
     for (int p = 0; p < LIN_PARTS; p++) {
         int r =
-            exchange_frame(&connect, ORDER_LIN_PREPARE, parts[p].address, nullptr, 0, nullptr, 0, nullptr);
+            exchange_frame(&connect, ORDER_STORAGE_PREPARE, parts[p].address, nullptr, 0, nullptr, 0, nullptr);
         if (r != LINK_OK) {
             show_result(r);
             return 0;
@@ -329,7 +329,7 @@ int CC_CMDB_SEND_LIN(int, int, int event, int, int) {
         show_status_line(str_data);
         set_bar(parts[p].bar_prepared);
         if (parts[p].address == LIN_ADDR_INFO) lin_bytes_to_words(info, info_words);
-        r = exchange_frame(&connect, ORDER_LIN_WRITE, parts[p].address, parts[p].words, LIN_BLOCK_WORDS,
+        r = exchange_frame(&connect, ORDER_STORAGE_WRITE, parts[p].address, parts[p].words, LIN_BLOCK_WORDS,
                            nullptr, 0, nullptr);
         if (r != LINK_OK) {
             show_result(r);
@@ -342,7 +342,8 @@ int CC_CMDB_SEND_LIN(int, int, int event, int, int) {
     // Reading the info block back shows that the unit stored what was sent.
     const int v = verify_info_block(info_words);
     if (v == LINK_OK) {
-        show_status_line("Part 9 of 9 ... OK. Verified.");
+        std::snprintf(str_data, sizeof str_data, "Part 9 of 9 ... OK. %s", link_long_text(LINK_VERIFIED));
+        show_status_line(str_data);
     } else if (v == 1) {
         show_status_line("Verification failed: the unit's info block differs from the one sent.");
         ui_message_popup("Communication error!", "The info block read back differs from the one sent.");
@@ -359,7 +360,7 @@ int CC_CMDB_REFRESH_LIN(int, int, int event, int, int) {
     uint16_t request = LIN_BLOCK_WORDS, words[LIN_BLOCK_WORDS] = {0};
     int count = 0;
     const int r =
-        exchange_frame(&connect, ORDER_LIN_READ, LIN_ADDR_INFO, &request, 1, words, LIN_BLOCK_WORDS, &count);
+        exchange_frame(&connect, ORDER_STORAGE_READ, LIN_ADDR_INFO, &request, 1, words, LIN_BLOCK_WORDS, &count);
     show_result(r);
     if (r != LINK_OK) return 0;
     ui_graph_delete_plot(graph1, GRAPH1_OSCI_A, -1);
