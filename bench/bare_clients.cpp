@@ -84,6 +84,12 @@ int bare_polling_round_trip(int fd, const uint8_t *request, size_t request_size,
                             size_t reply_size, double spin_seconds) {
     const double start = now_seconds();
     const double spin_until = start + spin_seconds, give_up = start + 2.0;
+    // Whatever still waits from the unit is stale and is dropped before the
+    // request, as the program must do so that a late reply never answers a
+    // later request.
+    uint8_t stale[4096];
+    while (read(fd, stale, sizeof stale) > 0) {
+    }
     size_t sent = 0;
     while (sent < request_size) {
         ssize_t n = write(fd, request + sent, request_size - sent);

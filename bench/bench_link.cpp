@@ -1,11 +1,12 @@
 /*
  * Link benchmark: RUN-style round trips (order 8, 36-word reply) with
  * exchange_frame against the simulated unit, each divided by a bare client
- * measured in the same run. The bare client waits the way the exchange loop
- * does (TCP_NODELAY, the same 8-byte request and 80-byte reply, a
- * non-blocking spin after the request of the same length, then polls of a
- * millisecond), so the ratio measures the product and not where the
- * scheduler puts a blocked reader. Neither side is pinned to a processor.
+ * measured in the same run. On TCP the bare client waits the way the
+ * exchange loop does (TCP_NODELAY, stale input dropped before the request,
+ * the same 8-byte request and 80-byte reply, a non-blocking spin after the
+ * request of the same length, then polls of a millisecond), so the ratio measures the product and not where
+ * the scheduler puts a blocked reader; on a terminal it wakes on every byte
+ * that comes. Neither side is pinned to a processor.
  *   1. loopback TCP;
  *   2. a pseudo-terminal without pacing;
  *   3. a pseudo-terminal paced at 115200 8N1, both against the line limit
@@ -119,8 +120,9 @@ int main(int argc, char **argv) {
     std::string scratch = make_scratch_dir();
     sys_set_project_dir(scratch.c_str());
     printf("%d alternating rounds of %.2f s per candidate and baseline; the bare client waits like the\n"
-           "program (TCP_NODELAY, 8-byte request, 80-byte reply, spin %.0f us on TCP and %.0f us on a\n"
-           "terminal, then 1 ms polls); no processor pinning\n",
+           "program on TCP (TCP_NODELAY, stale input dropped, 8-byte request, 80-byte reply, spin %.0f us,\n"
+           "then 1 ms polls) and "
+           "wakes on every byte on a terminal (spin %.0f us); no processor pinning\n",
            rounds, round_seconds, BARE_SPIN_TCP * 1e6, BARE_SPIN_TERMINAL * 1e6);
 
     // 1. TCP.

@@ -264,10 +264,10 @@ int main(int argc, char **argv) {
     for (size_t i = 0; i < paced.size(); i++)
         paced_ratios.push_back(paced[i] / bare_paced[i]);
     std::printf("2. RUN over a terminal paced at 115200 8N1 (line limit %.1f frames/s):\n"
-                "   RUN %s of the line limit; bare polling client %s\n"
+                "   RUN %s of the line limit; bare client (waking on every byte) %s\n"
                 "   RUN / bare client %s (goal: median >= 0.98)\n"
-                "   CPU of the program while running: %s %% of one core (goal <= 10 %%, and <= 5 %% under "
-                "Xvfb); bare client %s %%\n",
+                "   CPU of the program while running: %s %% of one core (goal <= 5 %% with the program "
+                "under Xvfb: bench/run_under_xvfb.sh); bare client %s %%\n",
                 line_limit, min_med_max(paced, "%.3f").c_str(), min_med_max(bare_paced, "%.3f").c_str(),
                 min_med_max(paced_ratios, "%.3f").c_str(), min_med_max(cpu, "%.1f", 100).c_str(),
                 min_med_max(bare_cpu, "%.1f", 100).c_str());

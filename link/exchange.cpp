@@ -14,6 +14,7 @@
 #include "support/sys.h"
 
 #include <cstring>
+#include <time.h>
 
 frame_data data_out;
 frame_data data_in;
@@ -22,20 +23,63 @@ int exch_active = 0;
 
 namespace {
 
-// Longest single blocking wait while the link is quiet: short enough that a
-// button press or a late byte is seen within about a millisecond, long
-// enough that a quiet slow line costs no processor time.
-const double wait_slice = 0.001;
+// Longest single blocking wait while the link is quiet and no user
+// interface is registered; with one, waits end at the next look at it.
+const double wait_slice = 0.005;
 
-// Right after a request has gone out the link is polled without blocking
-// for a short while: a reply over loopback or a fast line is there within
-// tens of microseconds, and a blocking wait would add the cost of waking up
-// to every exchange. The time is short enough to cost a slow line little
-// (about 1 % of a processor at 115200 bit/s); on a terminal it is shorter,
-// because a polling process there competes with the kernel work that
-// delivers the bytes.
+// How often a running exchange looks at the user interface (buttons,
+// repaints): often enough that STOP ends a wait within a few milliseconds
+// and the displays keep pace with the eye, rarely enough that processing
+// events, by far the costliest step of a pass, is not paid for every frame
+// of a fast link. Kept across exchanges, so back-to-back exchanges share it.
+const double ui_poll_interval = 0.005;
+double next_ui_poll = 0.0; // sys_timer time of the next look
+
+// Right after a request has gone out over TCP the socket is read without
+// blocking for a short while: a reply over loopback is there within tens of
+// microseconds, and a blocking wait would add the cost of waking up to
+// every exchange. A serial line does not spin: its reply cannot come sooner
+// than its line time, so the loop sleeps instead (see line_wait).
 double spin_time(const connect_data *link) {
-    return link->mode == LINK_MODE_TCP ? 0.0002 : 0.0001;
+    return link->mode == LINK_MODE_TCP ? 0.0002 : 0.0;
+}
+
+// Shortest and longest single sleep for line time: a shorter one costs
+// about what a wake-up on the first byte costs; a longer one is split so
+// that the screen is looked at in between.
+const double min_line_nap = 0.0005;
+const double max_line_nap = 0.02;
+
+// The time a serial line needs for count more bytes (10 bits a byte), less
+// a byte's time so that the loop is awake when the last byte comes; 0 on
+// TCP or when that is too short to be worth a sleep.
+double line_wait(const connect_data *link, int count) {
+    if (link->mode != LINK_MODE_RS232 || link->baudrate <= 0 || count <= 1) return 0.0;
+    const double t = (count - 1) * 10.0 / link->baudrate;
+    return t >= min_line_nap ? t : 0.0;
+}
+
+// Sleeps the given seconds without looking at the link.
+void nap(double seconds) {
+    if (seconds <= 0) return;
+    timespec ts;
+    ts.tv_sec = (time_t)seconds;
+    ts.tv_nsec = (long)((seconds - (double)ts.tv_sec) * 1e9);
+    nanosleep(&ts, nullptr);
+}
+
+// How long a wait may block: until the deadline, and while the user
+// interface is still looked at (watch_ui) no longer than until the next look.
+double wait_limit(double deadline, bool watch_ui) {
+    const double now = sys_timer();
+    double limit = deadline - now;
+    if (watch_ui) {
+        const double to_ui = next_ui_poll - now;
+        if (to_ui < limit) limit = to_ui;
+    } else if (wait_slice < limit) {
+        limit = wait_slice;
+    }
+    return limit > 0 ? limit : 0.0;
 }
 
 // Set when receive_frame left the bytes that followed its frame in the
@@ -84,10 +128,19 @@ int finish(int code) {
     return code;
 }
 
-// One pass of the button check: polls while no code is pending. Returns 1
-// when user-interface events were processed in this pass.
+// Whether the exchange still looks at the user interface: until a button
+// code is pending.
+bool watching(int button) {
+    return !button && link_ui()->poll_event;
+}
+
+// The button check, when a look at the user interface is due and no code
+// is pending yet. Returns 1 when user-interface events were processed.
 int poll_buttons(int *button) {
     if (*button || !link_ui()->poll_event) return 0;
+    const double now = sys_timer();
+    if (now < next_ui_poll) return 0;
+    next_ui_poll = now + ui_poll_interval;
     *button = test_buttons(nullptr, nullptr, nullptr);
     return 1;
 }
@@ -130,52 +183,87 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
     code = link_send(link, exch.data, size);
     if (code) return finish(code);
     double start = sys_timer();
+    // On a serial line no reply header can be complete before the request
+    // and the header have crossed the line.
+    const double header_due = start + line_wait(link, size + FRAME_HEADER_SIZE);
     while (link_output_pending(link) > 0) {
         poll_buttons(&button);
         if (sys_timer() - start >= EXCH_SEND_TIMEOUT) {
             link_stats.timeouts++;
             return finish(LINK_ERR_SEND_TIMEOUT);
         }
-        link_wait_output(link, wait_slice);
+        link_wait_output(link, wait_limit(start + EXCH_SEND_TIMEOUT, watching(button)));
     }
 
     exch.count = 0;
     frame_rx rx;
     frame_rx_reset(&rx);
     start = sys_timer();
+    const double deadline = start + EXCH_REPLY_TIMEOUT;
     const double spin_until = start + spin_time(link);
-    int grew = 0;
-    while (sys_timer() - start < EXCH_REPLY_TIMEOUT) {
-        // Each pass waits for input first (right after the request nothing
-        // can be there yet), except after a pass that took bytes.
-        if (!grew) link_wait_input(link, sys_timer() < spin_until ? 0.0 : wait_slice);
-        int before = exch.count;
-        int processed = poll_buttons(&button);
-        code = link_receive(link, &exch, LINK_LINE_ERRORS_EXCHANGE, processed);
+    // A due look at the screen is taken now, while the request and its
+    // reply are on the line, rather than between a reply and the next
+    // request.
+    poll_buttons(&button);
+    bool napped_header = false, napped_frame = false; // the line time of that piece was slept
+    const double to_header = header_due - sys_timer();
+    if (to_header >= min_line_nap) {
+        nap(to_header);
+        napped_header = true;
+    }
+    for (;;) {
+        const int before = exch.count;
+        code = link_receive(link, &exch, LINK_LINE_ERRORS_EXCHANGE);
         if (code) return finish(code);
-        grew = exch.count > before;
+        const bool grew = exch.count > before;
         int scan = scan_counted(&rx);
         if (scan < 0) return finish(scan);
-        if (scan == 0) continue;
-        if (!frame_reply_answers(data_out.order, exch.data[FRAME_OFS_ORDER])) {
+        if (scan == 1 && !frame_reply_answers(data_out.order, exch.data[FRAME_OFS_ORDER])) {
             // A complete frame that answers an earlier request (late, or
-            // sent twice): drop it and wait on for this request's reply.
+            // sent twice): drop it and search what followed it at once.
             drop_frame(rx.frame_size);
             frame_rx_reset(&rx);
-            grew = 1; // what followed it is searched at once
             continue;
         }
-        if (frame_accept(exch.data, rx.frame_size, &data_in) != 0) {
-            link_stats.crc_errors++;
-            return finish(LINK_ERR_CRC);
+        if (scan == 1) {
+            if (frame_accept(exch.data, rx.frame_size, &data_in) != 0) {
+                link_stats.crc_errors++;
+                return finish(LINK_ERR_CRC);
+            }
+            const double now = sys_timer();
+            link_health_frame(&link_stats, now, now - start);
+            if (data_in.order != data_out.order && data_in.order == ORDER_UNKNOWN)
+                return finish(LINK_ERR_UNKNOWN_ORDER);
+            if (frame_copy_words(&data_in, rx_words, rx_max, rx_count) != 0) return finish(LINK_ERR_FRAME_SIZE);
+            if (button) return finish(button);
+            return finish(frame_success_code(&data_in));
         }
-        const double now = sys_timer();
-        link_health_frame(&link_stats, now, now - start);
-        if (data_in.order != data_out.order && data_in.order == ORDER_UNKNOWN)
-            return finish(LINK_ERR_UNKNOWN_ORDER);
-        if (frame_copy_words(&data_in, rx_words, rx_max, rx_count) != 0) return finish(LINK_ERR_FRAME_SIZE);
-        if (button) return finish(button);
-        return finish(frame_success_code(&data_in));
+        if (poll_buttons(&button)) continue; // events took their time: read again first
+        if (sys_timer() >= deadline) break;
+        // Part of a frame is in: on a serial line the rest of the header,
+        // and then the rest of the frame, need their line time, which is
+        // slept in one piece instead of waking for every few bytes. Once per
+        // piece: what is still missing after that is late, and is waited
+        // for as it comes.
+        bool &napped = rx.header_found ? napped_frame : napped_header;
+        if (grew && !napped) {
+            const int missing = (rx.header_found ? rx.frame_size : FRAME_HEADER_SIZE) - exch.count;
+            // The sleep is not cut short for a look at the screen (a short
+            // frame's line time is well below what a button press may wait),
+            // only split for a long block on a slow line.
+            double t = line_wait(link, missing);
+            if (t > 0) {
+                const double left = deadline - sys_timer();
+                if (t > max_line_nap)
+                    t = max_line_nap; // slept again after the next look at the screen
+                else
+                    napped = true;
+                nap(t < left ? t : left);
+                continue;
+            }
+        }
+        if (sys_timer() < spin_until) continue;
+        link_wait_input(link, wait_limit(deadline, watching(button)));
     }
     link_stats.timeouts++;
     return finish(LINK_ERR_RECV_TIMEOUT);
@@ -195,27 +283,36 @@ int receive_frame(connect_data *link, void (*callback)(void), double interval, u
     frame_rx_reset(&rx);
     double last_call = sys_timer();
     int button = 0;
+    const bool has_ui = link_ui()->poll_event != nullptr;
     for (;;) {
         if (interval != 0 && callback && sys_timer() - last_call >= interval) {
             last_call = sys_timer();
             callback();
         }
-        int before = exch.count;
-        // The buttons are polled on every pass, also after a press: this
-        // wait has no time limit, so a STOP must end it even when an earlier
-        // press is pending and no frame ever comes. The first other press
-        // is kept; the parameter buttons do not count here.
-        int pressed = test_buttons(nullptr, nullptr, nullptr);
-        if (pressed == LINK_STOP || pressed == LINK_BTN_REC_START || pressed == LINK_BTN_REC_STOP)
-            return finish(LINK_STOP);
-        if (!button && pressed != LINK_BTN_SEND_PARA && pressed != LINK_BTN_READ_PARA) button = pressed;
-        code = link_receive(link, &exch, LINK_LINE_ERRORS_RECEIVE, link_ui()->poll_event ? 1 : 0);
+        const int before = exch.count;
+        // The buttons are looked at on every due pass, also after a press:
+        // this wait has no time limit, so a STOP must end it even when an
+        // earlier press is pending and no frame ever comes. The first other
+        // press is kept; the parameter buttons do not count here.
+        if (has_ui && sys_timer() >= next_ui_poll) {
+            next_ui_poll = sys_timer() + ui_poll_interval;
+            int pressed = test_buttons(nullptr, nullptr, nullptr);
+            if (pressed == LINK_STOP || pressed == LINK_BTN_REC_START || pressed == LINK_BTN_REC_STOP)
+                return finish(LINK_STOP);
+            if (!button && pressed != LINK_BTN_SEND_PARA && pressed != LINK_BTN_READ_PARA) button = pressed;
+        }
+        code = link_receive(link, &exch, LINK_LINE_ERRORS_RECEIVE);
         if (code) return finish(code);
-        int grew = exch.count > before;
+        const bool grew = exch.count > before;
         int scan = scan_counted(&rx);
         if (scan < 0) return finish(scan);
         if (scan == 0) {
-            if (!grew) link_wait_input(link, wait_slice);
+            double limit = wait_limit(sys_timer() + 3600.0, has_ui);
+            if (interval != 0 && callback) {
+                const double to_call = last_call + interval - sys_timer();
+                if (to_call < limit) limit = to_call > 0 ? to_call : 0.0;
+            }
+            if (!grew) link_wait_input(link, limit);
             continue;
         }
         if (frame_accept(exch.data, rx.frame_size, &data_in) != 0) {

@@ -70,6 +70,7 @@ bool dispatch_ready(unsigned int handle) {
 
 // Turns the readiness report on or off.
 void set_armed(connection *c, bool on) {
+    if (c->armed == on) return;
     c->armed = on;
     if (c->watch) c->ops->set_enabled(c->watch, on ? 1 : 0);
 }
@@ -252,31 +253,32 @@ int tcp_write(unsigned int handle, const void *buf, int count, int timeout_ms) {
     if (count < 0 || (count > 0 && !buf) || timeout_ms < 0) return TCP_ERR_ARGUMENT;
     if (c->closed_by_peer) return TCP_ERR_CLOSED;
     const char *b = static_cast<const char *>(buf);
-    const double deadline = now_seconds() + timeout_ms / 1000.0;
+    double deadline = -1.0; // taken when the socket is first found full
     int done = 0;
-    for (;;) {
-        // A server that has closed its side answers nothing more: refuse at
-        // once instead of sending into the void.
-        pollfd pfd = {c->fd, POLLOUT | POLLRDHUP, 0};
-        timespec ts = timespec_of(done < count ? deadline - now_seconds() : 0);
-        int r = ppoll(&pfd, 1, &ts, nullptr);
-        if (r < 0 && errno == EINTR) continue;
-        if (r > 0 && (pfd.revents & (POLLRDHUP | POLLHUP | POLLERR))) {
-            c->closed_by_peer = true;
-            set_armed(c, false);
-            return TCP_ERR_CLOSED;
-        }
-        if (done == count) break;
-        if (r <= 0) {
-            if (deadline - now_seconds() <= 0) return TCP_ERR_TIMEOUT;
-            continue;
-        }
+    // Sent first; the socket is polled only while it is full. A server that
+    // closed its side is noticed by the reads (tcp_read sees the end of its
+    // stream), by a refused send, or by the poll of a full socket.
+    while (done < count) {
         ssize_t n = send(c->fd, b + done, (size_t)(count - done), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             done += (int)n;
             continue;
         }
-        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (deadline < 0) deadline = now_seconds() + timeout_ms / 1000.0;
+            const double left = deadline - now_seconds();
+            if (left <= 0) return TCP_ERR_TIMEOUT;
+            pollfd pfd = {c->fd, POLLOUT | POLLRDHUP, 0};
+            timespec ts = timespec_of(left);
+            int r = ppoll(&pfd, 1, &ts, nullptr);
+            if (r > 0 && (pfd.revents & (POLLRDHUP | POLLHUP | POLLERR))) {
+                c->closed_by_peer = true;
+                set_armed(c, false);
+                return TCP_ERR_CLOSED;
+            }
+            continue;
+        }
         c->closed_by_peer = true;
         set_armed(c, false);
         return errno == EPIPE || errno == ECONNRESET ? TCP_ERR_CLOSED : TCP_ERR_IO;

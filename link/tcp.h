@@ -55,9 +55,9 @@ int tcp_disconnect(unsigned int handle);
  * TCP_ERR_CLOSED when the server has closed the connection, or another
  * negative code. */
 int tcp_read(unsigned int handle, void *buf, int size, int timeout_ms);
-/* Writes count bytes within timeout_ms. Returns count, TCP_ERR_TIMEOUT,
- * TCP_ERR_CLOSED (also when the server has closed its side), or another
- * negative code. */
+/* Writes count bytes within timeout_ms; waits only while the socket is
+ * full. Returns count, TCP_ERR_TIMEOUT, TCP_ERR_CLOSED (also once a read has
+ * seen the server close its side), or another negative code. */
 int tcp_write(unsigned int handle, const void *buf, int count, int timeout_ms);
 /* Waits until bytes can be read or max_seconds pass, without running the
  * callback. Returns 1 when bytes wait, 0 after the time, or at once a

@@ -33,9 +33,9 @@ int link_output_pending(connect_data *link) {
     return t ? t->output_pending(link) : 0;
 }
 
-int link_receive(connect_data *link, exch_buffer *buf, int line_errors, int events_processed) {
+int link_receive(connect_data *link, exch_buffer *buf, int line_errors) {
     const link_transport *t = link_transport_of(link);
-    return t ? t->receive(link, buf, line_errors, events_processed) : 0;
+    return t ? t->receive(link, buf, line_errors) : 0;
 }
 
 void link_wait_input(connect_data *link, double max_seconds) {

@@ -30,7 +30,7 @@ typedef struct link_transport {
     int (*output_pending)(struct connect_data *link);
     /* Collects what has arrived into buf, at most up to its capacity;
      * returns 0 or LINK_ERR_LINE (see link_receive). */
-    int (*receive)(struct connect_data *link, exch_buffer *buf, int line_errors, int events_processed);
+    int (*receive)(struct connect_data *link, exch_buffer *buf, int line_errors);
     /* Blocks until input arrives or max_seconds pass. Returns 1, 0, or a
      * negative value at once when the port or connection is dead. */
     int (*wait_input)(struct connect_data *link, double max_seconds);
@@ -56,13 +56,12 @@ int link_send(struct connect_data *link, const uint8_t *bytes, int count);
 /* Bytes queued for sending and not yet sent (0 for TCP or on failure). */
 int link_output_pending(struct connect_data *link);
 
-/* Collects what has arrived into buf, at most up to its capacity. RS-232:
- * checks the line status first and returns -7 when a bit of line_errors is
- * set, then reads the input queue. TCP: the data-ready callback appends
- * while events are processed; when events_processed is 0 they are processed
- * here (without an event loop the callback runs here directly). Returns 0
- * or -7. */
-int link_receive(struct connect_data *link, exch_buffer *buf, int line_errors, int events_processed);
+/* Collects what has arrived into buf, at most up to its capacity, without
+ * waiting. RS-232: checks the line status first and returns -7 when a bit
+ * of line_errors is set, then reads the input queue. TCP: reads the socket
+ * directly (the data-ready callback serves reception outside an exchange).
+ * Returns 0 or -7. */
+int link_receive(struct connect_data *link, exch_buffer *buf, int line_errors);
 
 /* Blocks until input arrives on the link or max_seconds pass; on a dead
  * port or connection waits for user input instead. */

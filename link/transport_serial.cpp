@@ -33,8 +33,7 @@ int serial_output_pending(connect_data *link) {
     return n > 0 ? n : 0;
 }
 
-int serial_receive(connect_data *link, exch_buffer *buf, int line_errors, int events_processed) {
-    (void)events_processed;
+int serial_receive(connect_data *link, exch_buffer *buf, int line_errors) {
     int line = rs232_line_status(link->port);
     if (line > 0 && (line & line_errors)) return LINK_ERR_LINE;
     int room = FRAME_RX_SIZE - buf->count;

@@ -1,12 +1,11 @@
 /*
  * The TCP operations of the byte transport (transport.h) over the TCP
- * client (tcp.h). Received bytes reach the buffer through the data-ready
- * callback of serial_com.cpp, which runs while the event loop processes
- * events (or, without an event loop, from here). Bytes only.
+ * client (tcp.h). An exchange reads the socket directly; the data-ready
+ * callback of serial_com.cpp serves reception while the event loop runs
+ * outside an exchange. Bytes only.
  */
 #include "link/transport.h"
 
-#include "link/link_hooks.h"
 #include "link/serial_com.h"
 #include "link/tcp.h"
 
@@ -22,7 +21,8 @@ const int discard_limit = 1 << 20;
 // reply that came after its time-out, a repeated reply, line noise), so that
 // it can never be taken as the answer to the request that follows. Bytes the
 // data-ready callback already put into the receive buffer are dropped by the
-// exchange, which reuses the buffer for the request.
+// exchange, which reuses the buffer for the request. This read is also where
+// a server that closed the connection is noticed, before anything is sent.
 void tcp_discard_input(connect_data *link) {
     uint8_t scratch[4096];
     for (int dropped = 0; dropped < discard_limit;) {
@@ -47,10 +47,15 @@ int tcp_output_pending(connect_data *) {
     return 0;
 }
 
-int tcp_receive(connect_data *link, exch_buffer *, int, int events_processed) {
-    if (!events_processed)
-        link_process_events();              // the data-ready callback appends while events are processed
-    tcp_dispatch_pending(link->tcp_handle); // a connection no event loop watches
+// Reads the socket straight into the buffer: going through the event
+// loop's readiness report would cost a round of event processing per read.
+// A closed connection reads nothing here; the wait reports it.
+int tcp_receive(connect_data *link, exch_buffer *buf, int) {
+    if (buf->count < 0 || buf->count > FRAME_RX_SIZE) buf->count = buf->count < 0 ? 0 : FRAME_RX_SIZE;
+    const int room = FRAME_RX_SIZE - buf->count;
+    if (room <= 0) return 0; // the rest stays in the socket until the buffer has room
+    const int n = tcp_read(link->tcp_handle, buf->data + buf->count, room, 0);
+    if (n > 0) buf->count += n;
     return 0;
 }
 

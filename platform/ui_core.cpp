@@ -427,8 +427,14 @@ static void push_value(control *c) {
         int v = (int)std::lround(c->num * scale);
         if (auto *s = qobject_cast<QSlider *>(w))
             s->setValue(v);
-        else if (auto *b = qobject_cast<QProgressBar *>(w))
+        else if (auto *b = qobject_cast<QProgressBar *>(w)) {
+            // A progress bar repaints and flushes itself at once on a visible
+            // change; with updates off while the value changes, it is painted
+            // with the rest of its window instead.
+            b->setUpdatesEnabled(false);
             b->setValue(std::max(b->minimum(), std::min(b->maximum(), v)));
+            b->setUpdatesEnabled(true);
+        }
         break;
     }
     case UI_KIND_RING:

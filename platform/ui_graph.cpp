@@ -311,11 +311,17 @@ void setup_graph(control *c, QWidget *parent, const graph_config &cfg) {
         // A stripchart is redrawn many times a second: plain lines paint
         // several times faster than antialiased ones.
         plot->setNotAntialiasedElements(QCP::aeAll);
-        // The traces get a buffered layer of their own between the grid and
-        // the axes, so new points repaint them without the rest.
-        plot->addLayer("traces", plot->layer("main"), QCustomPlot::limAbove);
+        // One polyline per trace: the segment-by-segment drawing QCustomPlot
+        // prefers costs a call through the paint engine per point.
+        plot->setPlottingHint(QCP::phFastPolylines, false);
+        // The traces get a buffered layer of their own on top, so new points
+        // repaint them without the rest. Every other layer (the overlay, which
+        // a stripchart does not use, moved below the traces) shares one
+        // buffer: each paint then blends two buffers instead of four.
+        plot->addLayer("traces", plot->layer("overlay"), QCustomPlot::limAbove);
         g->trace_layer = plot->layer("traces");
         g->trace_layer->setMode(QCPLayer::lmBuffered);
+        if (QCPLayer *overlay = plot->layer("overlay")) overlay->setMode(QCPLayer::lmLogical);
         g->points_per_screen = cfg.points_per_screen;
         g->capacity = std::max(strip_capacity, cfg.points_per_screen);
         for (int t = 0; t < cfg.traces; t++) {

@@ -139,13 +139,13 @@ void show_step(int step) {
 void discard_input(void) {
     const double quiet = 0.05, bound = 0.5;
     double start = sys_timer(), last = start;
-    // Events are processed while reading: the guard keeps a RUN or VIDEO
-    // press from starting a loop on a link that is being cleared.
+    // The guard keeps a RUN or VIDEO press, taken while a dead link waits
+    // on user input, from starting a loop on a link that is being cleared.
     exch_active = 1;
     exch.count = 0;
     while (sys_timer() - start < bound && sys_timer() - last < quiet) {
         int before = exch.count;
-        if (link_receive(&connect, &exch, LINK_LINE_ERRORS_RECEIVE, 0) != 0) break;
+        if (link_receive(&connect, &exch, LINK_LINE_ERRORS_RECEIVE) != 0) break;
         if (exch.count != before) last = sys_timer();
         exch.count = 0;
         link_wait_input(&connect, 0.005);
