@@ -89,8 +89,15 @@ void update_DATA(const live_data *data, const trace_data *traces) {
     /* 6. Points per screen. */
     ui_strip_set_points_per_screen(graph1, GRAPH1_STRIPCHART, (traces->stc_hzoom >> 3) + 1);
 
-    /* 7. The whole history; the screen shows its newest rows. */
-    ui_strip_append(graph1, GRAPH1_STRIPCHART, &stc_data[0][0], STC_ROWS * STC_COLS);
+    /* 7. The history; the screen shows its newest rows. A chart that holds
+     *    the history already gets the new row only, which leaves it showing
+     *    the same rows for a 128th of the copying; a new or cleared chart
+     *    gets the whole history. */
+    int held = 0;
+    if (ui_strip_get_count(graph1, GRAPH1_STRIPCHART, &held) == UI_OK && held >= STC_ROWS)
+        ui_strip_append(graph1, GRAPH1_STRIPCHART, stc_data[STC_ROWS - 1], STC_COLS);
+    else
+        ui_strip_append(graph1, GRAPH1_STRIPCHART, &stc_data[0][0], STC_ROWS * STC_COLS);
 }
 
 void show_status_line(const char *text) {

@@ -68,10 +68,10 @@ void nap(double seconds) {
     nanosleep(&ts, nullptr);
 }
 
-// How long a wait may block: until the deadline, and while the user
-// interface is still looked at (watch_ui) no longer than until the next look.
-double wait_limit(double deadline, bool watch_ui) {
-    const double now = sys_timer();
+// How long a wait that starts at now may block: until the deadline, and
+// while the user interface is still looked at (watch_ui) no longer than
+// until the next look.
+double wait_limit(double now, double deadline, bool watch_ui) {
     double limit = deadline - now;
     if (watch_ui) {
         const double to_ui = next_ui_poll - now;
@@ -134,15 +134,19 @@ bool watching(int button) {
     return !button && link_ui()->poll_event;
 }
 
-// The button check, when a look at the user interface is due and no code
-// is pending yet. Returns 1 when user-interface events were processed.
-int poll_buttons(int *button) {
+// The button check at time now, when a look at the user interface is due
+// and no code is pending yet. Returns 1 when user-interface events were
+// processed.
+int poll_buttons_at(double now, int *button) {
     if (*button || !link_ui()->poll_event) return 0;
-    const double now = sys_timer();
     if (now < next_ui_poll) return 0;
     next_ui_poll = now + ui_poll_interval;
     *button = test_buttons(nullptr, nullptr, nullptr);
     return 1;
+}
+
+int poll_buttons(int *button) {
+    return poll_buttons_at(sys_timer(), button);
 }
 
 } // namespace
@@ -182,34 +186,38 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
     int button = 0;
     code = link_send(link, exch.data, size);
     if (code) return finish(code);
-    double start = sys_timer();
+    const double sent = sys_timer();
     // On a serial line no reply header can be complete before the request
     // and the header have crossed the line.
-    const double header_due = start + line_wait(link, size + FRAME_HEADER_SIZE);
+    const double header_wait = line_wait(link, size + FRAME_HEADER_SIZE);
+    double start = sent;
     while (link_output_pending(link) > 0) {
         poll_buttons(&button);
-        if (sys_timer() - start >= EXCH_SEND_TIMEOUT) {
+        start = sys_timer();
+        if (start - sent >= EXCH_SEND_TIMEOUT) {
             link_stats.timeouts++;
             return finish(LINK_ERR_SEND_TIMEOUT);
         }
-        link_wait_output(link, wait_limit(start + EXCH_SEND_TIMEOUT, watching(button)));
+        link_wait_output(link, wait_limit(start, sent + EXCH_SEND_TIMEOUT, watching(button)));
+        start = sys_timer();
     }
 
     exch.count = 0;
     frame_rx rx;
     frame_rx_reset(&rx);
-    start = sys_timer();
     const double deadline = start + EXCH_REPLY_TIMEOUT;
     const double spin_until = start + spin_time(link);
     // A due look at the screen is taken now, while the request and its
     // reply are on the line, rather than between a reply and the next
     // request.
-    poll_buttons(&button);
+    poll_buttons_at(start, &button);
     bool napped_header = false, napped_frame = false; // the line time of that piece was slept
-    const double to_header = header_due - sys_timer();
-    if (to_header >= min_line_nap) {
-        nap(to_header);
-        napped_header = true;
+    if (header_wait > 0) {
+        const double to_header = sent + header_wait - sys_timer();
+        if (to_header >= min_line_nap) {
+            nap(to_header);
+            napped_header = true;
+        }
     }
     for (;;) {
         const int before = exch.count;
@@ -238,8 +246,9 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
             if (button) return finish(button);
             return finish(frame_success_code(&data_in));
         }
-        if (poll_buttons(&button)) continue; // events took their time: read again first
-        if (sys_timer() >= deadline) break;
+        const double now = sys_timer(); // one clock reading serves the rest of the pass
+        if (poll_buttons_at(now, &button)) continue; // events took their time: read again first
+        if (now >= deadline) break;
         // Part of a frame is in: on a serial line the rest of the header,
         // and then the rest of the frame, need their line time, which is
         // slept in one piece instead of waking for every few bytes. Once per
@@ -253,7 +262,7 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
             // only split for a long block on a slow line.
             double t = line_wait(link, missing);
             if (t > 0) {
-                const double left = deadline - sys_timer();
+                const double left = deadline - now;
                 if (t > max_line_nap)
                     t = max_line_nap; // slept again after the next look at the screen
                 else
@@ -262,8 +271,8 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
                 continue;
             }
         }
-        if (sys_timer() < spin_until) continue;
-        link_wait_input(link, wait_limit(deadline, watching(button)));
+        if (now < spin_until) continue;
+        link_wait_input(link, wait_limit(now, deadline, watching(button)));
     }
     link_stats.timeouts++;
     return finish(LINK_ERR_RECV_TIMEOUT);
@@ -307,9 +316,10 @@ int receive_frame(connect_data *link, void (*callback)(void), double interval, u
         int scan = scan_counted(&rx);
         if (scan < 0) return finish(scan);
         if (scan == 0) {
-            double limit = wait_limit(sys_timer() + 3600.0, has_ui);
+            const double now = sys_timer();
+            double limit = wait_limit(now, now + 3600.0, has_ui);
             if (interval != 0 && callback) {
-                const double to_call = last_call + interval - sys_timer();
+                const double to_call = last_call + interval - now;
                 if (to_call < limit) limit = to_call > 0 ? to_call : 0.0;
             }
             if (!grew) link_wait_input(link, limit);

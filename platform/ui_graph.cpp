@@ -855,6 +855,15 @@ int ui_strip_get_y_range(int panel, int number, double *lo, double *hi) {
     return UI_OK;
 }
 
+int ui_strip_get_count(int panel, int number, int *count) {
+    int err;
+    control *c = graph_control(panel, number, &err, true);
+    if (!c) return err;
+    if (!count) return UI_ERR_ARGUMENT;
+    *count = c->graph->count;
+    return UI_OK;
+}
+
 int ui_strip_clear(int panel, int number) {
     int err;
     control *c = graph_control(panel, number, &err, true);

@@ -102,6 +102,8 @@ int ui_strip_set_points_per_screen(int panel, int control, int points);
 int ui_strip_append(int panel, int control, const double *values, int count);
 int ui_strip_set_y_range(int panel, int control, double lo, double hi);
 int ui_strip_get_y_range(int panel, int control, double *lo, double *hi);
+/* The number of points each trace holds (up to the chart's capacity). */
+int ui_strip_get_count(int panel, int control, int *count);
 int ui_strip_clear(int panel, int control);
 /* A paused stripchart keeps taking points but its screen stands still until
  * it is resumed. */

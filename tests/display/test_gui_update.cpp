@@ -143,6 +143,24 @@ TEST_F(UpdateData, ShiftsTheHistoryAndFeedsTheStripchart) {
     EXPECT_DOUBLE_EQ(hi, 401.0);
     ASSERT_EQ(ui_strip_get_points(graph1, GRAPH1_STRIPCHART, 8, points.data(), 200, &n), UI_OK);
     EXPECT_EQ(n, 17);
+
+    /* After many frames the chart still shows exactly the history, newest
+     * last, although it is fed one row at a time once it holds the history;
+     * a cleared chart gets the whole history again. */
+    t = traces;
+    for (int i = 0; i < 3 * STC_ROWS; i++) {
+        live_data d = record_with(i, 1000 + i);
+        update_DATA(&d, &t);
+    }
+    for (int cleared = 0; cleared < 2; cleared++) {
+        ASSERT_EQ(ui_strip_get_points(graph1, GRAPH1_STRIPCHART, 8, points.data(), 200, &n), UI_OK);
+        ASSERT_GE(n, STC_ROWS);
+        for (int r = 0; r < STC_ROWS; r++)
+            ASSERT_EQ(points[n - STC_ROWS + r], stc_data[r][7]) << "row " << r << (cleared ? ", cleared" : "");
+        ui_strip_clear(graph1, GRAPH1_STRIPCHART);
+        live_data d = record_with(7, 8);
+        update_DATA(&d, &t);
+    }
 }
 
 } // namespace
