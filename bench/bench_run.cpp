@@ -12,12 +12,13 @@
  *  3. STOP latency: from the STOP commit to the end of the loop;
  *  4. the frame rate RUN mode reports for a steady 50 frames per second;
  *  5. what the link health counting adds to each frame, as a share of the
- *     time one RUN frame takes over loopback TCP (part 1's rate).
+ *     time one RUN frame takes over loopback TCP (part 1's rate);
+ *  6. the program's CPU share while it is paired over TCP and not running.
  *
  * Every figure is min / median / max over the rounds (at least 5); a ratio
  * is taken per round. Neither side is pinned to a processor.
  *
- * Run: QT_QPA_PLATFORM=offscreen build/bin/bench_run [round seconds] [rounds] [parts, e.g. 15]
+ * Run: QT_QPA_PLATFORM=offscreen build/bin/bench_run [round seconds] [rounds] [parts, e.g. 156]
  * Under a real X server: bench/run_under_xvfb.sh (part 2 with the program on Xvfb).
  */
 #include "app/main.h"
@@ -169,7 +170,7 @@ double health_cost_per_frame(int rounds, double *lo, double *hi) {
 int main(int argc, char **argv) {
     double round_seconds = argc > 1 ? std::atof(argv[1]) : 1.0;
     int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
-    std::string parts = argc > 3 ? argv[3] : "12345"; // which measurements to run
+    std::string parts = argc > 3 ? argv[3] : "123456"; // which measurements to run
     if (round_seconds <= 0 || rounds < 1) return 2;
 
     ui_init(argc, argv);
@@ -185,7 +186,7 @@ int main(int argc, char **argv) {
 
     // 1. Loopback TCP against a bare polling loop, alternating rounds.
     sim_process tcp_sim;
-    bool tcp_parts = parts.find_first_of("1345") != std::string::npos;
+    bool tcp_parts = parts.find_first_of("13456") != std::string::npos;
     if (tcp_parts && (!start_sim(&tcp_sim, {"--tcp", "0"}) || !bench_pair_tcp(tcp_sim.tcp_port))) return 1;
     std::vector<double> program, bare, ratios, latencies;
     for (int i = 0; tcp_parts && i < rounds; i++) {
@@ -217,6 +218,18 @@ int main(int argc, char **argv) {
             "5. Link health counting: %.1f / %.1f / %.1f ns per frame = %.3f %% of a median RUN frame "
             "(%.1f us; goal <= 2 %%)\n",
             lo * 1e9, cost * 1e9, hi * 1e9, 100.0 * cost / frame, frame * 1e6);
+    }
+    if (tcp_parts && parts.find('6') != std::string::npos) {
+        // 6. Paired and not running: the event loop waits for the user.
+        std::vector<double> idle;
+        for (int i = 0; i < std::max(rounds, 5); i++) {
+            const double cpu = cpu_seconds(), start = sys_timer();
+            for (double t = start; t - start < round_seconds; t = sys_timer())
+                ui_wait_events(round_seconds - (t - start)); // wakes only for what the program does
+            idle.push_back((cpu_seconds() - cpu) / (sys_timer() - start));
+        }
+        std::printf("6. Paired over TCP, not running: CPU %s %% of one core (goal: about 0)\n",
+                    min_med_max(idle, "%.2f", 100).c_str());
     }
     if (parts.find('4') != std::string::npos) {
         // 4. A steady 50 frames per second: replies leave every 20 ms.

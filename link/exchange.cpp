@@ -16,6 +16,10 @@
 #include <cstring>
 #include <time.h>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 frame_data data_out;
 frame_data data_in;
 exch_buffer exch;
@@ -59,8 +63,14 @@ double line_wait(const connect_data *link, int count) {
     return t >= min_line_nap ? t : 0.0;
 }
 
-// Sleeps the given seconds without looking at the link.
+// Sleeps the given seconds without looking at the link. The first call
+// asks the kernel to end sleeps on time: by default they may end up to
+// 50 us late, twice in every exchange on a serial line.
 void nap(double seconds) {
+#ifdef __linux__
+    static const bool on_time = prctl(PR_SET_TIMERSLACK, 1UL) == 0;
+    (void)on_time;
+#endif
     if (seconds <= 0) return;
     timespec ts;
     ts.tv_sec = (time_t)seconds;
