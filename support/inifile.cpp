@@ -443,52 +443,67 @@ void put_item(ini_section *sec, ini_item &&item) {
     rebuild_index(sec);
 }
 
+// A run of piece items and the item that replaces it.
+struct piece_run {
+    size_t first;  // index of the " Line1" item
+    size_t end;    // index after the last piece of the run
+    ini_item item; // the joined item
+};
+
 // Joins each run of items read by the current read whose tags are the same
 // text followed by " Line1", " Line2", ... into one item bearing that text,
-// holding the concatenated value texts. Clears the read marks.
+// holding the concatenated value texts. Clears the read marks. The joined
+// items are made first, so the section is unchanged when that runs out of
+// memory; then they take the places of their runs.
 void join_pieces(ini_section *sec) {
-    bool any = false;
-    size_t base_len;
+    size_t base_len, next_len;
     unsigned long number;
-    for (const ini_item &it : sec->items)
-        if (it.from_read && parse_piece_tag(it.tag, &base_len, &number) && number == 1) {
-            any = true;
-            break;
+    size_t n = sec->items.size();
+    std::vector<piece_run> runs;
+    for (size_t i = 0; i < n; i++) {
+        const ini_item &it = sec->items[i];
+        if (!(it.from_read && parse_piece_tag(it.tag, &base_len, &number) && number == 1)) continue;
+        piece_run run = {i, i + 1, ini_item()};
+        ini_item &joined = run.item;
+        const char *b = it.tag.data(), *e = b + base_len;
+        while (e > b && is_blank((unsigned char)e[-1]))
+            e--;
+        joined.tag.assign(b, e);
+        joined.key = fold_key(joined.tag.data(), joined.tag.size());
+        joined.hash = key_hash(joined.key);
+        joined.quoted = it.quoted;
+        joined.line = it.line;
+        joined.from_read = true;
+        size_t length = it.value.size();
+        for (unsigned long expect = 2; run.end < n && sec->items[run.end].from_read &&
+                                       parse_piece_tag(sec->items[run.end].tag, &next_len, &number) &&
+                                       number == expect;
+             expect++) {
+            const char *pb = sec->items[run.end].tag.data(), *pe = pb + next_len;
+            trim(&pb, &pe);
+            if (!key_equals(joined.key, pb, pe)) break;
+            length += sec->items[run.end].value.size();
+            run.end++;
         }
-    if (any) {
-        std::vector<ini_item> out;
-        out.reserve(sec->items.size());
-        size_t n = sec->items.size();
-        for (size_t i = 0; i < n;) {
-            const ini_item &it = sec->items[i];
-            if (!(it.from_read && parse_piece_tag(it.tag, &base_len, &number) && number == 1)) {
-                out.push_back(it);
-                i++;
-                continue;
-            }
-            ini_item joined = it;
-            const char *b = it.tag.data(), *e = b + base_len;
-            while (e > b && is_blank((unsigned char)e[-1]))
-                e--;
-            joined.tag.assign(b, e);
-            joined.key = fold_key(joined.tag.data(), joined.tag.size());
-            joined.hash = key_hash(joined.key);
-            size_t j = i + 1;
-            unsigned long expect = 2;
-            size_t next_len;
-            while (j < n && sec->items[j].from_read &&
-                   parse_piece_tag(sec->items[j].tag, &next_len, &number) && number == expect) {
-                const char *pb = sec->items[j].tag.data(), *pe = pb + next_len;
-                trim(&pb, &pe);
-                if (!key_equals(joined.key, pb, pe)) break;
-                joined.value += sec->items[j].value;
-                j++;
-                expect++;
-            }
-            out.push_back(std::move(joined));
-            i = j;
+        joined.value.reserve(length);
+        for (size_t j = run.first; j < run.end; j++)
+            joined.value += sec->items[j].value;
+        i = run.end - 1;
+        runs.push_back(std::move(run));
+    }
+    if (!runs.empty()) {
+        size_t to = runs[0].first, from = to;
+        auto keep_up_to = [&](size_t end) { // moves only from here on: nothing throws
+            for (; from < end; from++, to++)
+                if (to != from) sec->items[to] = std::move(sec->items[from]);
+        };
+        for (piece_run &run : runs) {
+            keep_up_to(run.first);
+            sec->items[to++] = std::move(run.item);
+            from = run.end;
         }
-        sec->items.swap(out);
+        keep_up_to(n);
+        sec->items.erase(sec->items.begin() + long(to), sec->items.end());
         sec->index_valid = false;
     }
     for (ini_item &it : sec->items)
