@@ -475,9 +475,9 @@ void join_pieces(ini_section *sec) {
         joined.line = it.line;
         joined.from_read = true;
         size_t length = it.value.size();
-        for (unsigned long expect = 2; run.end < n && sec->items[run.end].from_read &&
-                                       parse_piece_tag(sec->items[run.end].tag, &next_len, &number) &&
-                                       number == expect;
+        for (unsigned long expect = 2;
+             run.end < n && sec->items[run.end].from_read &&
+             parse_piece_tag(sec->items[run.end].tag, &next_len, &number) && number == expect;
              expect++) {
             const char *pb = sec->items[run.end].tag.data(), *pe = pb + next_len;
             trim(&pb, &pe);
@@ -738,7 +738,8 @@ size_t unescape(const std::string &s, char *out, size_t cap) {
             put('\r');
         else if (c == 't')
             put('\t');
-        else if (c == 'x' && i + 2 < n && (h1 = hex_value(d[i + 1])) >= 0 && (h2 = hex_value(d[i + 2])) >= 0) {
+        else if (c == 'x' && i + 2 < n && (h1 = hex_value(d[i + 1])) >= 0 &&
+                 (h2 = hex_value(d[i + 2])) >= 0) {
             put(char(h1 * 16 + h2));
             i += 2;
         } else

@@ -547,7 +547,8 @@ TEST(IniRead, LongLinesAreCutAtTwoHundredFiftyFiveCharacters) {
 // The file reader takes 64 KiB blocks: a line, a cut line or a CR LF pair
 // split between two blocks reads as it does from memory in one piece.
 TEST_F(IniFile, BlockBoundaryFallsAnywhereInALine) {
-    const std::string tail = "A=1\r\nLong=" + std::string(300, 'v') + "\r\n\r\nB Line1=\"x\"\n\rB Line2=y\rC=3";
+    const std::string tail =
+        "A=1\r\nLong=" + std::string(300, 'v') + "\r\n\r\nB Line1=\"x\"\n\rB Line2=y\rC=3";
     for (size_t at = 0; at <= tail.size(); at++) {
         std::string text = "[S]\n;" + std::string(65536 - 6 - at, '-') + "\n" + tail;
         ASSERT_EQ(text.size() - tail.size(), 65536 - at);
