@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #ifdef _WIN32
@@ -55,40 +55,67 @@ struct ini_item {
     std::string tag;   // tag as put or read
     std::string key;   // tag without surrounding blanks, in lower case: what lookups compare
     std::string value; // value text in file form (escaped for quoted strings), without the quotes
+    size_t hash;       // hash of key (key_hash)
     bool quoted;       // value is written in double quotes and unescaped by the string getter
     int line;          // line number the item was read from; 0 when put
     bool from_read;    // added by the read in progress; only such items are joined
 };
 
-struct item_slot {
+// Where the items of one key are: kept in a section's hash table.
+struct key_slot {
+    size_t hash;  // hash of the key
     size_t first; // index of the first item with the key
-    size_t count; // number of items with the key
+    size_t count; // number of items with the key; 0 marks an unused place of the table
 };
 
+// A section of few items is searched item by item; a larger one through an
+// open-addressing hash table of its keys, kept up to date as items are
+// appended; only replacing or joining items makes it rebuild.
 struct ini_section {
-    std::string name;                                 // name as put or read
-    std::string key;                                  // name folded like a tag key
-    std::vector<ini_item> items;                      // items in document order
-    std::unordered_map<std::string, item_slot> index; // key -> first item and count
-    bool index_valid = true;                          // false: index must be rebuilt before use
+    std::string name;            // name as put or read
+    std::string key;             // name folded like a tag key
+    size_t hash;                 // hash of key
+    std::vector<ini_item> items; // items in document order
+    std::vector<key_slot> table; // empty while items are searched one by one, else a power of two
+    size_t keys = 0;             // places of table in use
+    bool index_valid = true;     // false: table must be rebuilt before use
 };
 
 } // namespace
 
 struct ini_doc {
-    bool sorted;                                           // sections kept in order of their keys
-    std::vector<std::unique_ptr<ini_section>> sections;    // sections in document order
-    std::unordered_map<std::string, ini_section *> by_key; // section key -> section
+    bool sorted;                                        // sections kept in order of their keys
+    std::vector<std::unique_ptr<ini_section>> sections; // sections in document order
+    std::vector<ini_section *> table;                   // empty while sections are searched one by one,
+                                                        // else a power-of-two hash table (null: unused)
 };
 
 namespace {
 
+// Byte classes, looked up in tables so that scanning a line costs one load
+// per byte instead of a chain of comparisons.
+struct byte_table {
+    unsigned char lower[256]; // ASCII letters in lower case, every other byte as it is
+    bool blank[256];          // space, tab, vertical tab, form feed, CR and LF
+};
+
+constexpr byte_table make_byte_table() {
+    byte_table t{};
+    for (int c = 0; c < 256; c++) {
+        t.lower[c] = (unsigned char)((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+        t.blank[c] = c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
+    }
+    return t;
+}
+
+constexpr byte_table bytes = make_byte_table();
+
 bool is_blank(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
+    return bytes.blank[c];
 }
 
 char to_lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    return char(bytes.lower[(unsigned char)c]);
 }
 
 // Narrows [*b, *e) to drop surrounding blanks.
@@ -99,19 +126,104 @@ void trim(const char **b, const char **e) {
         (*e)--;
 }
 
+// Keys are folded, hashed and compared eight bytes at a time: a text's bytes
+// are loaded into 64-bit words (the last word of a text overlaps the one
+// before it) and the ASCII capitals among them turned to lower case with a few
+// word operations.
+uint64_t load8(const char *p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// The word at byte i of the n-byte text p: the eight bytes there, the last
+// eight bytes when fewer are left, and for a text shorter than eight bytes a
+// word made of bytes that between them cover the whole text.
+uint64_t key_word(const char *p, size_t n, size_t i) {
+    if (n >= 8) return load8(p + (i + 8 <= n ? i : n - 8));
+    if (n >= 4) {
+        uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        return lo | uint64_t(hi) << 32;
+    }
+    const unsigned char *u = reinterpret_cast<const unsigned char *>(p);
+    return n == 0 ? 0 : u[0] | unsigned(u[n / 2]) << 8 | unsigned(u[n - 1]) << 16;
+}
+
+uint64_t fold_word(uint64_t w) {
+    const uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+    uint64_t low7 = w & ~high;                        // each byte below 0x80, so no carries below
+    uint64_t from_a = low7 + (0x80 - 'A') * ones;     // high bit: byte >= 'A'
+    uint64_t past_z = low7 + (0x80 - 'Z' - 1) * ones; // high bit: byte > 'Z'
+    uint64_t capital = (from_a ^ past_z) & ~w & high; // 'A' .. 'Z', not bytes of 0x80 and above
+    return w | (capital >> 2);                        // 0x80 >> 2 is the case bit 0x20
+}
+
 // The lookup key of a section name or tag: surrounding blanks removed, ASCII
 // letters in lower case (other bytes, such as Latin-1 letters, stay as they are).
 std::string fold_key(const char *s, size_t n) {
     const char *b = s, *e = s + n;
     trim(&b, &e);
     std::string k(b, e);
-    for (char &c : k)
-        c = to_lower(c);
+    n = k.size();
+    if (n < 8) {
+        for (char &c : k)
+            c = to_lower(c);
+        return k;
+    }
+    for (size_t i = 0; i < n; i += 8) { // folding twice is harmless where the last word overlaps
+        size_t at = i + 8 <= n ? i : n - 8;
+        uint64_t w = fold_word(load8(&k[at]));
+        std::memcpy(&k[at], &w, 8);
+    }
     return k;
 }
 
-std::string fold_key(const char *s) {
-    return fold_key(s, std::strlen(s));
+// Hash of the key of [b, e) (already without surrounding blanks), computed
+// from the text as it stands: equal for texts that fold to the same key.
+size_t key_hash(const char *b, const char *e) {
+    size_t n = size_t(e - b);
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+    size_t i = 0;
+    do {
+        h = (h ^ fold_word(key_word(b, n, i))) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+        i += 8;
+    } while (i < n);
+    return size_t(h);
+}
+
+size_t key_hash(const std::string &key) {
+    return key_hash(key.data(), key.data() + key.size());
+}
+
+// True when the folded key equals the key of [b, e) (already without
+// surrounding blanks).
+bool key_equals(const std::string &key, const char *b, const char *e) {
+    size_t n = size_t(e - b);
+    if (key.size() != n) return false;
+    size_t i = 0;
+    do {
+        if (key_word(key.data(), n, i) != fold_word(key_word(b, n, i))) return false;
+        i += 8;
+    } while (i < n);
+    return true;
+}
+
+// A name or tag given to a lookup: its text without surrounding blanks and
+// the hash of its key. Needs no memory of its own.
+struct lookup_key {
+    const char *b; // first byte after the leading blanks
+    const char *e; // end before the trailing blanks
+    size_t hash;   // key_hash(b, e)
+};
+
+lookup_key make_lookup_key(const char *s) {
+    lookup_key k{s, s + std::strlen(s), 0};
+    trim(&k.b, &k.e);
+    k.hash = key_hash(k.b, k.e);
+    return k;
 }
 
 // True when [b, e) equals the lower-case word w without regard to case.
@@ -149,77 +261,178 @@ bool parse_piece_tag(const std::string &tag, size_t *base_len, unsigned long *nu
 // ---------------------------------------------------------------------------
 // Document structure
 
-void rebuild_index(ini_section *sec) {
-    sec->index_valid = false;
-    sec->index.clear();
+// Containers of at most this many entries are searched one by one instead of
+// through a hash table: fewer allocations, and no slower at that size.
+const size_t scan_limit = 8;
+
+// Table size for n entries: a power of two at least twice n.
+size_t table_size_for(size_t n) {
+    size_t size = 16;
+    while (size < 2 * n)
+        size *= 2;
+    return size;
+}
+
+// The place of the key [b, e) with the given hash in the section's table: its
+// slot, or the unused place where it would go.
+key_slot *probe_slot(ini_section *sec, const char *b, const char *e, size_t hash) {
+    size_t mask = sec->table.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        key_slot &slot = sec->table[i];
+        if (slot.count == 0 || (slot.hash == hash && key_equals(sec->items[slot.first].key, b, e)))
+            return &slot;
+    }
+}
+
+// Fills a new table of at least n places with the section's items. Leaves
+// the section unchanged when it throws.
+void fill_table(ini_section *sec, size_t n) {
+    std::vector<key_slot> table(table_size_for(n), key_slot{0, 0, 0});
+    sec->table.swap(table);
+    sec->keys = 0;
     for (size_t i = 0; i < sec->items.size(); i++) {
-        auto r = sec->index.try_emplace(sec->items[i].key, item_slot{i, 0});
-        r.first->second.count++;
+        const ini_item &item = sec->items[i];
+        key_slot *slot = probe_slot(sec, item.key.data(), item.key.data() + item.key.size(), item.hash);
+        if (slot->count++ == 0) {
+            *slot = key_slot{item.hash, i, 1};
+            sec->keys++;
+        }
     }
-    sec->index_valid = true;
 }
 
-// The slot of the items with the key, or null. May rebuild the index (and
-// throw std::bad_alloc doing so).
-item_slot *find_slot(ini_section *sec, const std::string &key) {
-    if (!sec->index_valid) rebuild_index(sec);
-    auto it = sec->index.find(key);
-    return it == sec->index.end() ? nullptr : &it->second;
-}
-
-ini_section *find_section(ini_doc *doc, const std::string &key) {
-    auto it = doc->by_key.find(key);
-    return it == doc->by_key.end() ? nullptr : it->second;
-}
-
-// The section with the name's key; created at the end (or at its sorted
-// place) when missing. Leaves the document unchanged when it throws.
-ini_section *add_section(ini_doc *doc, const char *name, size_t n) {
-    std::string key = fold_key(name, n);
-    if (ini_section *sec = find_section(doc, key)) return sec;
-    auto sec = std::make_unique<ini_section>();
-    sec->name.assign(name, n);
-    sec->key = key;
-    doc->sections.reserve(doc->sections.size() + 1);
-    size_t pos = doc->sections.size();
-    if (doc->sorted) {
-        auto it = std::lower_bound(
-            doc->sections.begin(), doc->sections.end(), key,
-            [](const std::unique_ptr<ini_section> &s, const std::string &k) { return s->key < k; });
-        pos = size_t(it - doc->sections.begin());
-    }
-    doc->by_key.emplace(std::move(key), sec.get());
-    ini_section *raw = sec.get();
-    doc->sections.insert(doc->sections.begin() + long(pos), std::move(sec)); // capacity reserved: no throw
-    return raw;
-}
-
-void append_item(ini_section *sec, ini_item &&item) {
-    if (!sec->index_valid) {
-        sec->items.push_back(std::move(item));
-        return;
-    }
-    sec->items.push_back(std::move(item));
-    const ini_item &added = sec->items.back();
+// Counts the item at index i (the last item so far) in the table. Builds the
+// table when the section outgrows searching one by one. May throw
+// std::bad_alloc; the table is then marked for rebuilding.
+void index_item(ini_section *sec, size_t i) {
     try {
-        auto r = sec->index.try_emplace(added.key, item_slot{sec->items.size() - 1, 0});
-        r.first->second.count++;
+        if (sec->table.empty()) {
+            if (sec->items.size() > scan_limit) fill_table(sec, sec->items.size());
+            return;
+        }
+        const ini_item &item = sec->items[i];
+        key_slot *slot = probe_slot(sec, item.key.data(), item.key.data() + item.key.size(), item.hash);
+        if (slot->count > 0) {
+            slot->count++;
+            return;
+        }
+        if (2 * (sec->keys + 1) > sec->table.size()) {
+            fill_table(sec, sec->keys + 1); // counts the new item too
+            return;
+        }
+        *slot = key_slot{item.hash, i, 1};
+        sec->keys++;
     } catch (...) {
         sec->index_valid = false;
         throw;
     }
 }
 
+void rebuild_index(ini_section *sec) {
+    sec->index_valid = false;
+    sec->table.clear();
+    sec->keys = 0;
+    if (sec->items.size() > scan_limit) fill_table(sec, sec->items.size());
+    sec->index_valid = true;
+}
+
+// Where the items of a key are: the index of the first and their number.
+struct key_place {
+    size_t first; // index of the first item with the key
+    size_t count; // number of items with the key; 0 when there is none
+};
+
+// The items with the key. May rebuild the index (and throw std::bad_alloc
+// doing so).
+key_place find_key(ini_section *sec, const lookup_key &key) {
+    if (!sec->index_valid) rebuild_index(sec);
+    if (!sec->table.empty()) {
+        const key_slot *slot = probe_slot(sec, key.b, key.e, key.hash);
+        return key_place{slot->first, slot->count};
+    }
+    key_place place = {0, 0};
+    for (size_t i = 0; i < sec->items.size(); i++) {
+        const ini_item &item = sec->items[i];
+        if (item.hash == key.hash && key_equals(item.key, key.b, key.e))
+            if (place.count++ == 0) place.first = i;
+    }
+    return place;
+}
+
+ini_section *find_section(ini_doc *doc, const lookup_key &key) {
+    if (doc->table.empty()) {
+        for (const auto &sec : doc->sections)
+            if (sec->hash == key.hash && key_equals(sec->key, key.b, key.e)) return sec.get();
+        return nullptr;
+    }
+    size_t mask = doc->table.size() - 1;
+    for (size_t i = key.hash & mask; doc->table[i]; i = (i + 1) & mask) {
+        ini_section *sec = doc->table[i];
+        if (sec->hash == key.hash && key_equals(sec->key, key.b, key.e)) return sec;
+    }
+    return nullptr;
+}
+
+void place_section(ini_doc *doc, ini_section *sec) {
+    size_t mask = doc->table.size() - 1;
+    for (size_t i = sec->hash & mask;; i = (i + 1) & mask)
+        if (!doc->table[i]) {
+            doc->table[i] = sec;
+            return;
+        }
+}
+
+// The section with the name's key; created at the end (or at its sorted
+// place) when missing. Leaves the document unchanged when it throws.
+ini_section *add_section(ini_doc *doc, const char *name, size_t n) {
+    lookup_key k{name, name + n, 0};
+    trim(&k.b, &k.e);
+    k.hash = key_hash(k.b, k.e);
+    if (ini_section *sec = find_section(doc, k)) return sec;
+    auto sec = std::make_unique<ini_section>();
+    sec->name.assign(name, n);
+    sec->key = fold_key(name, n);
+    sec->hash = k.hash;
+    if (doc->sections.size() == doc->sections.capacity())
+        doc->sections.reserve(std::max(scan_limit, 2 * doc->sections.size()));
+    size_t count = doc->sections.size() + 1;
+    bool indexed = !doc->table.empty();
+    if (count > scan_limit && 2 * count > doc->table.size()) {
+        std::vector<ini_section *> table(table_size_for(count), nullptr);
+        doc->table.swap(table);
+        for (const auto &s : doc->sections)
+            place_section(doc, s.get());
+        indexed = true;
+    }
+    size_t pos = doc->sections.size();
+    if (doc->sorted) {
+        auto it = std::lower_bound(
+            doc->sections.begin(), doc->sections.end(), sec->key,
+            [](const std::unique_ptr<ini_section> &s, const std::string &key) { return s->key < key; });
+        pos = size_t(it - doc->sections.begin());
+    }
+    ini_section *raw = sec.get();
+    if (indexed) place_section(doc, raw);
+    doc->sections.insert(doc->sections.begin() + long(pos), std::move(sec)); // capacity reserved: no throw
+    return raw;
+}
+
+void append_item(ini_section *sec, ini_item &&item) {
+    if (sec->items.empty()) sec->items.reserve(scan_limit);
+    sec->items.push_back(std::move(item));
+    if (sec->index_valid) index_item(sec, sec->items.size() - 1);
+}
+
 // Replaces every item with the new item's key by the new item, in the place
 // of the first; appends it when there is none.
 void put_item(ini_section *sec, ini_item &&item) {
-    item_slot *slot = find_slot(sec, item.key);
-    if (!slot) {
+    lookup_key k{item.key.data(), item.key.data() + item.key.size(), item.hash};
+    key_place place = find_key(sec, k);
+    if (place.count == 0) {
         append_item(sec, std::move(item));
         return;
     }
-    size_t first = slot->first;
-    bool others = slot->count > 1;
+    size_t first = place.first;
+    bool others = place.count > 1;
     sec->items[first] = std::move(item);
     if (!others) return;
     const std::string &key = sec->items[first].key;
@@ -230,49 +443,67 @@ void put_item(ini_section *sec, ini_item &&item) {
     rebuild_index(sec);
 }
 
+// A run of piece items and the item that replaces it.
+struct piece_run {
+    size_t first;  // index of the " Line1" item
+    size_t end;    // index after the last piece of the run
+    ini_item item; // the joined item
+};
+
 // Joins each run of items read by the current read whose tags are the same
 // text followed by " Line1", " Line2", ... into one item bearing that text,
-// holding the concatenated value texts. Clears the read marks.
+// holding the concatenated value texts. Clears the read marks. The joined
+// items are made first, so the section is unchanged when that runs out of
+// memory; then they take the places of their runs.
 void join_pieces(ini_section *sec) {
-    bool any = false;
-    size_t base_len;
+    size_t base_len, next_len;
     unsigned long number;
-    for (const ini_item &it : sec->items)
-        if (it.from_read && parse_piece_tag(it.tag, &base_len, &number) && number == 1) {
-            any = true;
-            break;
+    size_t n = sec->items.size();
+    std::vector<piece_run> runs;
+    for (size_t i = 0; i < n; i++) {
+        const ini_item &it = sec->items[i];
+        if (!(it.from_read && parse_piece_tag(it.tag, &base_len, &number) && number == 1)) continue;
+        piece_run run = {i, i + 1, ini_item()};
+        ini_item &joined = run.item;
+        const char *b = it.tag.data(), *e = b + base_len;
+        while (e > b && is_blank((unsigned char)e[-1]))
+            e--;
+        joined.tag.assign(b, e);
+        joined.key = fold_key(joined.tag.data(), joined.tag.size());
+        joined.hash = key_hash(joined.key);
+        joined.quoted = it.quoted;
+        joined.line = it.line;
+        joined.from_read = true;
+        size_t length = it.value.size();
+        for (unsigned long expect = 2;
+             run.end < n && sec->items[run.end].from_read &&
+             parse_piece_tag(sec->items[run.end].tag, &next_len, &number) && number == expect;
+             expect++) {
+            const char *pb = sec->items[run.end].tag.data(), *pe = pb + next_len;
+            trim(&pb, &pe);
+            if (!key_equals(joined.key, pb, pe)) break;
+            length += sec->items[run.end].value.size();
+            run.end++;
         }
-    if (any) {
-        std::vector<ini_item> out;
-        out.reserve(sec->items.size());
-        size_t n = sec->items.size();
-        for (size_t i = 0; i < n;) {
-            const ini_item &it = sec->items[i];
-            if (!(it.from_read && parse_piece_tag(it.tag, &base_len, &number) && number == 1)) {
-                out.push_back(it);
-                i++;
-                continue;
-            }
-            ini_item joined = it;
-            const char *b = it.tag.data(), *e = b + base_len;
-            while (e > b && is_blank((unsigned char)e[-1]))
-                e--;
-            joined.tag.assign(b, e);
-            joined.key = fold_key(joined.tag.data(), joined.tag.size());
-            size_t j = i + 1;
-            unsigned long expect = 2;
-            size_t next_len;
-            while (j < n && sec->items[j].from_read &&
-                   parse_piece_tag(sec->items[j].tag, &next_len, &number) && number == expect &&
-                   fold_key(sec->items[j].tag.data(), next_len) == joined.key) {
-                joined.value += sec->items[j].value;
-                j++;
-                expect++;
-            }
-            out.push_back(std::move(joined));
-            i = j;
+        joined.value.reserve(length);
+        for (size_t j = run.first; j < run.end; j++)
+            joined.value += sec->items[j].value;
+        i = run.end - 1;
+        runs.push_back(std::move(run));
+    }
+    if (!runs.empty()) {
+        size_t to = runs[0].first, from = to;
+        auto keep_up_to = [&](size_t end) { // moves only from here on: nothing throws
+            for (; from < end; from++, to++)
+                if (to != from) sec->items[to] = std::move(sec->items[from]);
+        };
+        for (piece_run &run : runs) {
+            keep_up_to(run.first);
+            sec->items[to++] = std::move(run.item);
+            from = run.end;
         }
-        sec->items.swap(out);
+        keep_up_to(n);
+        sec->items.erase(sec->items.begin() + long(to), sec->items.end());
         sec->index_valid = false;
     }
     for (ini_item &it : sec->items)
@@ -302,15 +533,16 @@ int finish_read(ini_doc *doc, int rc) {
 struct line_reader {
     ini_doc *doc;         // document that takes the sections and items
     ini_section *section; // section that takes items; null before the first header
-    char line[max_line];  // the first characters of the current line
+    char line[max_line];  // the first characters of a line that continues into the next block
     size_t len;           // characters kept in line
     int ended_by;         // terminator that ended the line just before; -1 when a byte followed it
     int line_no;          // number of the current line, from 1
 };
 
-// Interprets one line: comment, section header, item or nothing.
-void handle_line(line_reader *r) {
-    const char *p = r->line, *end = r->line + r->len;
+// Interprets one line of n characters (at most max_line): comment, section
+// header, item or nothing.
+void handle_line(line_reader *r, const char *text, size_t n) {
+    const char *p = text, *end = text + n;
     while (p < end && is_blank((unsigned char)*p))
         p++;
     if (p == end || *p == ';') return;
@@ -320,8 +552,9 @@ void handle_line(line_reader *r) {
         r->section = add_section(r->doc, name, size_t((close ? close : end) - name));
         return;
     }
+    if (!r->section) return;
     const char *eq = static_cast<const char *>(std::memchr(p, '=', size_t(end - p)));
-    if (!eq || !r->section) return;
+    if (!eq) return;
     const char *tb = p, *te = eq;
     trim(&tb, &te);
     const char *vb = eq + 1, *ve = end;
@@ -329,6 +562,7 @@ void handle_line(line_reader *r) {
     ini_item item;
     item.tag.assign(tb, te);
     item.key = fold_key(tb, size_t(te - tb));
+    item.hash = key_hash(tb, te);
     item.quoted = vb < ve && *vb == '"';
     if (item.quoted) {
         vb++;
@@ -340,26 +574,82 @@ void handle_line(line_reader *r) {
     append_item(r->section, std::move(item));
 }
 
+// Where the next line terminator (CR, LF or NUL) lies in a block: the next
+// position of each of the three is remembered and searched again only once
+// passed, so every byte is searched at most once for each terminator.
+struct terminator_scan {
+    const char *data; // the block
+    size_t size;      // its length
+    size_t next[3];   // next CR, LF and NUL at or after the last position asked; size when none
+};
+
+const char terminators[3] = {'\r', '\n', '\0'};
+
+size_t find_byte(const terminator_scan *s, size_t from, char c) {
+    const void *hit = std::memchr(s->data + from, c, s->size - from);
+    return hit ? size_t(static_cast<const char *>(hit) - s->data) : s->size;
+}
+
+void start_scan(terminator_scan *s, const char *data, size_t size) {
+    s->data = data;
+    s->size = size;
+    for (int k = 0; k < 3; k++)
+        s->next[k] = find_byte(s, 0, terminators[k]);
+}
+
+// The position of the first terminator at or after from; the block's size
+// when there is none.
+size_t next_terminator(terminator_scan *s, size_t from) {
+    for (int k = 0; k < 3; k++)
+        if (s->next[k] < from) s->next[k] = find_byte(s, from, terminators[k]);
+    return std::min(s->next[0], std::min(s->next[1], s->next[2]));
+}
+
 // Feeds bytes to the reader. A line ends at CR, LF or NUL; a different
 // terminator directly after the one that ended a line is swallowed, so CR LF
-// and LF CR end one line. May throw std::bad_alloc.
+// and LF CR end one line. A line may continue into the next block. May throw
+// std::bad_alloc.
 void feed(line_reader *r, const char *data, size_t n) {
-    for (size_t i = 0; i < n; i++) {
-        char c = data[i];
-        if (c == '\r' || c == '\n' || c == '\0') {
-            if (r->ended_by >= 0 && c != r->ended_by) {
-                r->ended_by = -1;
-                continue;
-            }
-            handle_line(r);
-            r->len = 0;
-            if (r->line_no < INT_MAX) r->line_no++; // files of more lines keep the last number
-            r->ended_by = (unsigned char)c;
-        } else {
+    terminator_scan scan;
+    start_scan(&scan, data, n);
+    size_t i = 0;
+    if (n > 0 && r->ended_by >= 0) {
+        char c = data[0];
+        if ((c == '\r' || c == '\n' || c == '\0') && c != r->ended_by) i = 1;
+        r->ended_by = -1;
+    }
+    while (i < n) {
+        size_t end = next_terminator(&scan, i);
+        if (end == n) { // the line goes on in the next block
+            size_t keep = std::min(n - i, max_line - r->len);
+            std::memcpy(r->line + r->len, data + i, keep);
+            r->len += keep;
             r->ended_by = -1;
-            if (r->len < max_line) r->line[r->len++] = c;
+            return;
+        }
+        if (r->len == 0) {
+            handle_line(r, data + i, std::min(end - i, max_line));
+        } else {
+            size_t keep = std::min(end - i, max_line - r->len);
+            std::memcpy(r->line + r->len, data + i, keep);
+            r->len += keep;
+            handle_line(r, r->line, r->len);
+            r->len = 0;
+        }
+        if (r->line_no < INT_MAX) r->line_no++; // files of more lines keep the last number
+        char c = data[end];
+        r->ended_by = (unsigned char)c;
+        i = end + 1;
+        if (i < n && data[i] != c && (data[i] == '\r' || data[i] == '\n' || data[i] == '\0')) {
+            r->ended_by = -1;
+            i++;
         }
     }
+}
+
+// Ends the text: a last line without terminator is read too.
+void finish_lines(line_reader *r) {
+    if (r->len > 0) handle_line(r, r->line, r->len);
 }
 
 void start_reader(line_reader *r, ini_doc *doc) {
@@ -419,32 +709,44 @@ int hex_value(char c) {
 
 // Undoes escape(): \n \r \t, \x with two hexadecimal digits, and a backslash
 // before any other character stands for that character. A lone backslash at
-// the very end is kept.
-std::string unescape(const std::string &s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); i++) {
-        char c = s[i];
-        if (c != '\\' || i + 1 == s.size()) {
-            out += c;
-            continue;
+// the very end is kept. Writes the first cap bytes of the result to out (which
+// may be null when cap is 0) and returns the length of the whole result.
+size_t unescape(const std::string &s, char *out, size_t cap) {
+    const char *d = s.data();
+    size_t n = s.size(), i = 0, len = 0;
+    auto put = [&](char c) {
+        if (len < cap) out[len] = c;
+        len++;
+    };
+    while (i < n) {
+        // Bytes up to the next backslash stand for themselves.
+        const void *bs = std::memchr(d + i, '\\', n - i);
+        size_t run = (bs ? size_t(static_cast<const char *>(bs) - d) : n) - i;
+        if (len < cap) std::memcpy(out + len, d + i, std::min(run, cap - len));
+        len += run;
+        i += run;
+        if (i == n) break;
+        if (i + 1 == n) {
+            put('\\');
+            break;
         }
-        char n = s[++i];
+        char c = d[++i];
         int h1, h2;
-        if (n == 'n')
-            out += '\n';
-        else if (n == 'r')
-            out += '\r';
-        else if (n == 't')
-            out += '\t';
-        else if (n == 'x' && i + 2 < s.size() && (h1 = hex_value(s[i + 1])) >= 0 &&
-                 (h2 = hex_value(s[i + 2])) >= 0) {
-            out += char(h1 * 16 + h2);
+        if (c == 'n')
+            put('\n');
+        else if (c == 'r')
+            put('\r');
+        else if (c == 't')
+            put('\t');
+        else if (c == 'x' && i + 2 < n && (h1 = hex_value(d[i + 1])) >= 0 &&
+                 (h2 = hex_value(d[i + 2])) >= 0) {
+            put(char(h1 * 16 + h2));
             i += 2;
         } else
-            out += n;
+            put(c);
+        i++;
     }
-    return out;
+    return len;
 }
 
 // Writes bytes; false with *err set to errno on failure.
@@ -771,7 +1073,8 @@ int put_text(ini_doc *doc, const char *section, const char *tag, const char *tex
     try {
         ini_item item;
         item.tag = tag;
-        item.key = fold_key(tag);
+        item.key = fold_key(tag, std::strlen(tag));
+        item.hash = key_hash(item.key);
         item.value.assign(text, n);
         item.quoted = quoted;
         item.line = 0;
@@ -789,11 +1092,11 @@ int put_text(ini_doc *doc, const char *section, const char *tag, const char *tex
 int find_item(ini_doc *doc, const char *section, const char *tag, const ini_item **out) {
     if (!doc || !section || !tag) return INI_ERR_MISSING_ARGUMENT;
     try {
-        ini_section *sec = find_section(doc, fold_key(section));
+        ini_section *sec = find_section(doc, make_lookup_key(section));
         if (!sec) return 0;
-        item_slot *slot = find_slot(sec, fold_key(tag));
-        if (!slot) return 0;
-        *out = &sec->items[slot->first];
+        key_place place = find_key(sec, make_lookup_key(tag));
+        if (place.count == 0) return 0;
+        *out = &sec->items[place.first];
         return 1;
     } catch (const std::exception &) {
         return INI_ERR_OUT_OF_MEMORY;
@@ -894,7 +1197,7 @@ int ini_read_from_memory(ini_doc *doc, const char *data, size_t size) {
     int rc = 0;
     try {
         feed(&r, data, size);
-        if (r.len > 0) handle_line(&r);
+        finish_lines(&r);
     } catch (const std::exception &) {
         rc = INI_ERR_OUT_OF_MEMORY;
     }
@@ -922,8 +1225,8 @@ int ini_read_from_file(ini_doc *doc, const char *path) {
             feed(&r, block.get(), n);
         if (std::ferror(f))
             rc = INI_ERR_READING;
-        else if (r.len > 0)
-            handle_line(&r);
+        else
+            finish_lines(&r);
     } catch (const std::exception &) {
         rc = INI_ERR_OUT_OF_MEMORY;
     }
@@ -1121,44 +1424,31 @@ int ini_get_string(ini_doc *doc, const char *section, const char *tag, char *buf
     int rc = find_item(doc, section, tag, &it);
     buf[0] = '\0';
     if (rc != 1) return rc;
-    try {
-        std::string text;
-        if (it->quoted) {
-            if (it->value.empty()) return 0;
-            text = unescape(it->value);
-        } else {
-            const char *b = it->value.data(), *e = b + it->value.size();
-            trim(&b, &e);
-            if (b == e) return 0;
-            text = it->value;
-        }
-        size_t n = std::min(text.size(), size_t(size - 1));
-        std::memcpy(buf, text.data(), n);
-        buf[n] = '\0';
-        return 1;
-    } catch (const std::exception &) {
-        return INI_ERR_OUT_OF_MEMORY;
+    size_t cap = size_t(size - 1), n;
+    if (it->quoted) {
+        if (it->value.empty()) return 0;
+        n = std::min(unescape(it->value, buf, cap), cap);
+    } else {
+        const char *b = it->value.data(), *e = b + it->value.size();
+        trim(&b, &e);
+        if (b == e) return 0;
+        n = std::min(it->value.size(), cap);
+        std::memcpy(buf, it->value.data(), n);
     }
+    buf[n] = '\0';
+    return 1;
 }
 
 int ini_get_string_length(ini_doc *doc, const char *section, const char *tag) {
     const ini_item *it = nullptr;
     if (find_item(doc, section, tag, &it) != 1) return 0;
-    try {
-        size_t n = it->quoted ? unescape(it->value).size() : it->value.size();
-        return int(std::min<size_t>(n, 0x7fffffff));
-    } catch (const std::exception &) {
-        return INI_ERR_OUT_OF_MEMORY;
-    }
+    size_t n = it->quoted ? unescape(it->value, nullptr, 0) : it->value.size();
+    return int(std::min<size_t>(n, 0x7fffffff));
 }
 
 int ini_section_exists(ini_doc *doc, const char *section) {
     if (!doc || !section) return 0;
-    try {
-        return find_section(doc, fold_key(section)) ? 1 : 0;
-    } catch (const std::exception &) {
-        return 0;
-    }
+    return find_section(doc, make_lookup_key(section)) ? 1 : 0;
 }
 
 int ini_section_count(ini_doc *doc) {
@@ -1186,12 +1476,8 @@ int ini_section_name(ini_doc *doc, int n, char *buf, int size) {
 
 int ini_item_count(ini_doc *doc, const char *section) {
     if (!doc || !section) return 0;
-    try {
-        ini_section *sec = find_section(doc, fold_key(section));
-        return sec ? int(sec->items.size()) : 0;
-    } catch (const std::exception &) {
-        return 0;
-    }
+    ini_section *sec = find_section(doc, make_lookup_key(section));
+    return sec ? int(sec->items.size()) : 0;
 }
 
 /* 1 with the tag copied, 0 with "" when there is no n-th item, -65 for a null
@@ -1199,14 +1485,10 @@ int ini_item_count(ini_doc *doc, const char *section) {
 int ini_item_tag(ini_doc *doc, const char *section, int n, char *buf, int size) {
     if (!doc || !section || !buf || size < 1) return INI_ERR_MISSING_ARGUMENT;
     buf[0] = '\0';
-    try {
-        ini_section *sec = find_section(doc, fold_key(section));
-        if (!sec || n < 1 || size_t(n) > sec->items.size()) return 0;
-        copy_name(sec->items[size_t(n) - 1].tag, buf, size);
-        return 1;
-    } catch (const std::exception &) {
-        return INI_ERR_OUT_OF_MEMORY;
-    }
+    ini_section *sec = find_section(doc, make_lookup_key(section));
+    if (!sec || n < 1 || size_t(n) > sec->items.size()) return 0;
+    copy_name(sec->items[size_t(n) - 1].tag, buf, size);
+    return 1;
 }
 
 int ini_item_line(ini_doc *doc, const char *section, const char *tag) {

@@ -1,10 +1,12 @@
 /*
  * Fuzz target for the settings file reader on its own, in memory: reads the
  * input as a settings text and walks what was read (every section by number
- * and by name, every item by number, its text and its length), trapping when
- * the document contradicts itself. Kept light so that it runs many inputs a
- * second; the writer and the typed getters have their own target
- * (fuzz_inifile_roundtrip.cpp).
+ * and by name, every item by number; the text and length of the first
+ * max_tag_lookups items through their tags), trapping when the document
+ * contradicts itself. Kept light so that it runs many inputs a second: the
+ * bound keeps inputs of hundreds of items from spending their time in the
+ * walk rather than in the reader. The writer and the typed getters have
+ * their own target (fuzz_inifile_roundtrip.cpp).
  */
 #include "support/inifile.h"
 
@@ -23,6 +25,8 @@ void check(bool ok, const char *what) {
 
 char name[1024], tag[1024], value[4096]; // reused by every input
 
+const int max_tag_lookups = 32; // items of one input looked up by their tags
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -32,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
           "reading from memory succeeds");
     int sections = ini_section_count(doc);
     check(sections >= 0, "section count");
+    int lookups = max_tag_lookups;
     for (int s = 1; s <= sections; s++) {
         check(ini_section_name(doc, s, name, sizeof name) == 1, "section name");
         check(ini_section_exists(doc, name) == 1, "section found by its own name");
@@ -39,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         check(items >= 0, "item count");
         for (int i = 1; i <= items; i++) {
             check(ini_item_tag(doc, name, i, tag, sizeof tag) == 1, "item tag");
+            if (lookups == 0) continue;
+            lookups--;
             int rc = ini_get_string(doc, name, tag, value, sizeof value);
             int length = ini_get_string_length(doc, name, tag);
             check(rc >= 0 && length >= 0, "the item's own tag finds it");

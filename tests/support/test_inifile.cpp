@@ -544,6 +544,25 @@ TEST(IniRead, LongLinesAreCutAtTwoHundredFiftyFiveCharacters) {
     EXPECT_EQ(ini_item_count(d, "S"), 5);
 }
 
+// The file reader takes 64 KiB blocks: a line, a cut line or a CR LF pair
+// split between two blocks reads as it does from memory in one piece.
+TEST_F(IniFile, BlockBoundaryFallsAnywhereInALine) {
+    const std::string tail =
+        "A=1\r\nLong=" + std::string(300, 'v') + "\r\n\r\nB Line1=\"x\"\n\rB Line2=y\rC=3";
+    for (size_t at = 0; at <= tail.size(); at++) {
+        std::string text = "[S]\n;" + std::string(65536 - 6 - at, '-') + "\n" + tail;
+        ASSERT_EQ(text.size() - tail.size(), 65536 - at);
+        spit(path("b.ini"), text);
+        doc_holder from_file, from_memory;
+        ASSERT_EQ(ini_read_from_file(from_file, path("b.ini").c_str()), 0);
+        read_text(from_memory, text);
+        ASSERT_EQ(dump(from_file), dump(from_memory)) << "block ends " << at << " bytes into the tail";
+    }
+    doc_holder d;
+    ASSERT_EQ(ini_read_from_file(d, path("b.ini").c_str()), 0);
+    EXPECT_EQ(dump(d), "[S]\nA=1 @3\nLong=" + std::string(250, 'v') + " @4\nB=xy @6\nC=3 @8\n");
+}
+
 TEST(IniRead, JoinsOnlyRunsOfPiecesNumberedFromOne) {
     doc_holder d;
     read_text(d, "[S]\n"
