@@ -197,9 +197,6 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
     code = link_send(link, exch.data, size);
     if (code) return finish(code);
     const double sent = sys_timer();
-    // On a serial line no reply header can be complete before the request
-    // and the header have crossed the line.
-    const double header_wait = line_wait(link, size + FRAME_HEADER_SIZE);
     double start = sent;
     while (link_output_pending(link) > 0) {
         poll_buttons(&button);
@@ -222,13 +219,6 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
     // request.
     poll_buttons_at(start, &button);
     bool napped_header = false, napped_frame = false; // the line time of that piece was slept
-    if (header_wait > 0) {
-        const double to_header = sent + header_wait - sys_timer();
-        if (to_header >= min_line_nap) {
-            nap(to_header);
-            napped_header = true;
-        }
-    }
     for (;;) {
         const int before = exch.count;
         code = link_receive(link, &exch, LINK_LINE_ERRORS_EXCHANGE);
@@ -263,7 +253,9 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
         // and then the rest of the frame, need their line time, which is
         // slept in one piece instead of waking for every few bytes. Once per
         // piece: what is still missing after that is late, and is waited
-        // for as it comes.
+        // for as it comes. Nothing is slept before the first bytes: a port
+        // that delivers faster than its nominal rate (a USB device, a
+        // pseudo-terminal) then answers at its own pace.
         bool &napped = rx.header_found ? napped_frame : napped_header;
         if (grew && !napped) {
             const int missing = (rx.header_found ? rx.frame_size : FRAME_HEADER_SIZE) - exch.count;
