@@ -171,10 +171,12 @@ TEST_F(AppTest, FailedPairingAndConfirmationNameTheirCause) {
         ASSERT_GE(log.size(), 2u) << what;
         EXPECT_EQ(log[log.size() - 2], "CONNECT PROTOCOL ERROR:") << what;
         EXPECT_EQ(log.back(), c.cause) << what;
-        for (size_t i = before; i < log.size(); i++)
-            if (log[i] == "CONNECT PROTOCOL ERROR:")
-                for (size_t j = i; j < log.size(); j++)
-                    EXPECT_EQ(log[j].find("CONNECTED"), std::string::npos) << what << ": " << log[j];
+        for (size_t i = before; i < log.size(); i++) {
+            if (log[i] != "CONNECT PROTOCOL ERROR:") continue;
+            for (size_t j = i; j < log.size(); j++) {
+                EXPECT_EQ(log[j].find("CONNECTED"), std::string::npos) << what << ": " << log[j];
+            }
+        }
     }
 }
 
