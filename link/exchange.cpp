@@ -14,7 +14,6 @@
 #include "support/sys.h"
 
 #include <cstring>
-#include <time.h>
 
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -71,11 +70,7 @@ void nap(double seconds) {
     static const bool on_time = prctl(PR_SET_TIMERSLACK, 1UL) == 0;
     (void)on_time;
 #endif
-    if (seconds <= 0) return;
-    timespec ts;
-    ts.tv_sec = (time_t)seconds;
-    ts.tv_nsec = (long)((seconds - (double)ts.tv_sec) * 1e9);
-    nanosleep(&ts, nullptr);
+    sys_sleep(seconds);
 }
 
 // How long a wait that starts at now may block: until the deadline, and

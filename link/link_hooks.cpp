@@ -3,7 +3,7 @@
  */
 #include "link/link_hooks.h"
 
-#include <time.h>
+#include "support/sys.h"
 
 namespace {
 link_ui_hooks hooks = {}; // as registered; all null until the program registers its own
@@ -26,11 +26,7 @@ void link_wait_events(double max_seconds) {
         hooks.wait_events(max_seconds);
         return;
     }
-    if (max_seconds <= 0) return;
-    timespec ts;
-    ts.tv_sec = (time_t)max_seconds;
-    ts.tv_nsec = (long)((max_seconds - (double)ts.tv_sec) * 1e9);
-    nanosleep(&ts, nullptr);
+    sys_sleep(max_seconds);
 }
 
 void link_show(struct connect_data *link, int error_flag) {

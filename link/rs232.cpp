@@ -129,15 +129,6 @@ bool read_counters(int fd, serial_icounter_struct *c) {
 }
 #endif
 
-// Sleeps for the given seconds (at most what the caller allows).
-void nap(double seconds) {
-    if (seconds <= 0) return;
-    timespec ts;
-    ts.tv_sec = (time_t)seconds;
-    ts.tv_nsec = (long)((seconds - (double)ts.tv_sec) * 1e9);
-    nanosleep(&ts, nullptr);
-}
-
 } // namespace
 
 namespace {
@@ -430,7 +421,7 @@ int rs232_wait_output(int port, double max_seconds) {
         if (n + held_bytes(p) <= 0) return 1;
         double left = deadline - sys_timer();
         if (left <= 0) return 0;
-        nap(left < 0.0002 ? left : 0.0002);
+        sys_sleep(left < 0.0002 ? left : 0.0002);
     }
 }
 

@@ -38,8 +38,6 @@ const char sec_panel[] = "Panel data";
 /* Whether SEND reads the block back and compares it (absent: on). */
 const char verify_key[] = "Verify parameter sends";
 
-/* Baud rates of the connection panel's rate list, by index. */
-const int baud_rates[5] = {9600, 19200, 38400, 57600, 115200};
 
 /* The two windows whose geometry the file keeps. */
 struct window_keys {
@@ -247,7 +245,7 @@ void load_scope_para(const char *path) {
         if (tab1 > 0 && ini_get_int(doc, sec_rs232, "Baudrate", &baud) > 0) {
             int index = 4;
             for (int i = 0; i < 5; i++)
-                if (baud_rates[i] == baud) index = i;
+                if (link_baud_rate(i) == baud) index = i;
             ui_set_int(tab1, TAB1_BAUD_RATE, index);
         }
         load_list(doc, sec_rs232, "Port", tab1, TAB1_PORT_LIST, accept_port, "COM1", "COM2");
@@ -297,7 +295,7 @@ int store_scope_para(const char *path) {
 
     int index = 4;
     if (tab1 <= 0 || ui_get_int(tab1, TAB1_BAUD_RATE, &index) != UI_OK || index < 0 || index > 4) index = 4;
-    ini_put_int(doc, sec_rs232, "Baudrate", baud_rates[index]);
+    ini_put_int(doc, sec_rs232, "Baudrate", link_baud_rate(index));
     put_list(doc, sec_rs232, "Port", tab1, TAB1_PORT_LIST);
 
     char text[64] = "";

@@ -10,11 +10,12 @@
  */
 #include "recorder/recorder.h"
 
+#include "support/sys.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include <fcntl.h>
@@ -104,13 +105,6 @@ template <typename... A> bool put(char *buf, int size, int *used, const char *fo
     if (n < 0 || n >= room) return false;
     *used += n;
     return true;
-}
-
-void clock_now(char *text, int size) {
-    std::time_t t = std::time(nullptr);
-    std::tm tm_local;
-    if (!localtime_r(&t, &tm_local) || std::strftime(text, (size_t)size, "%H:%M:%S", &tm_local) == 0)
-        std::snprintf(text, (size_t)size, "00:00:00");
 }
 
 const char *const column_labels[] = {"result A (float)",
@@ -274,7 +268,7 @@ int format_file_dataset(char *buf, int size, int index, const live_data *data, c
     if (!buf || size <= 0 || !data) return REC_ERR_ARGS;
     char now[16];
     if (!clock) {
-        clock_now(now, sizeof now);
+        sys_time_string(now, sizeof now);
         clock = now;
     }
     int u = 0;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 
 #ifdef _WIN32
@@ -61,6 +62,18 @@ std::string executable_dir() {
     return cut == std::string::npos ? "." : (cut == 0 ? p.substr(0, 1) : p.substr(0, cut));
 }
 
+// The current local time, broken down.
+std::tm local_now() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &t);
+#else
+    localtime_r(&t, &tm);
+#endif
+    return tm;
+}
+
 } // namespace
 
 extern "C" {
@@ -71,27 +84,19 @@ double sys_timer(void) {
     return duration<double>(steady_clock::now() - start).count();
 }
 
+void sys_sleep(double seconds) {
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
 void sys_date_string(char *buf, int size) {
     if (!buf || size <= 0) return;
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-#ifdef _WIN32
-    localtime_s(&tm, &t);
-#else
-    localtime_r(&t, &tm);
-#endif
+    const std::tm tm = local_now();
     std::snprintf(buf, (size_t)size, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
 }
 
 void sys_time_string(char *buf, int size) {
     if (!buf || size <= 0) return;
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-#ifdef _WIN32
-    localtime_s(&tm, &t);
-#else
-    localtime_r(&t, &tm);
-#endif
+    const std::tm tm = local_now();
     std::snprintf(buf, (size_t)size, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 

@@ -17,6 +17,8 @@ extern "C" {
 /* Seconds since an arbitrary start; grows monotonically, about microsecond
  * resolution. */
 double sys_timer(void);
+/* Sleeps the given seconds (nothing for zero or less). */
+void sys_sleep(double seconds);
 /* Current local date "MM-DD-YYYY" (buf of at least 11 bytes) and time
  * "HH:MM:SS" in 24-hour form (at least 9 bytes). */
 void sys_date_string(char *buf, int size);
