@@ -125,11 +125,14 @@ int init_tcp(connect_data *link, int tcp_port, const char *server, int flag) {
 int tcp_callback(unsigned int handle, int event, int error, void *data) {
     (void)error;
     if (event != TCP_EVENT_DATA_READY || !data || handle == 0 || handle != connect.tcp_handle) return 0;
-    exch_buffer *buf = static_cast<exch_buffer *>(data);
-    if (buf->count < 0 || buf->count > FRAME_RX_SIZE) buf->count = buf->count < 0 ? 0 : FRAME_RX_SIZE;
-    int room = FRAME_RX_SIZE - buf->count;
-    if (room <= 0) return 0; // the rest stays in the socket until the buffer has room
-    int n = tcp_read(handle, buf->data + buf->count, room, LINK_TCP_READ_TIMEOUT);
-    if (n > 0) buf->count += n;
+    tcp_fill_buffer(handle, static_cast<exch_buffer *>(data), LINK_TCP_READ_TIMEOUT);
     return 0;
+}
+
+void tcp_fill_buffer(unsigned int handle, exch_buffer *buf, int timeout_ms) {
+    if (buf->count < 0 || buf->count > FRAME_RX_SIZE) buf->count = buf->count < 0 ? 0 : FRAME_RX_SIZE;
+    const int room = FRAME_RX_SIZE - buf->count;
+    if (room <= 0) return; // the rest stays in the socket until the buffer has room
+    const int n = tcp_read(handle, buf->data + buf->count, room, timeout_ms);
+    if (n > 0) buf->count += n;
 }

@@ -68,4 +68,9 @@ int init_tcp(connect_data *link, int tcp_port, const char *server, int flag);
  * any other connection, are ignored. Returns 0. */
 int tcp_callback(unsigned int handle, int event, int error, void *data);
 
+/* Reads at most what still fits into buf from the TCP connection handle,
+ * waiting up to timeout_ms for the first byte, and adds it to the fill
+ * count (a fill count out of range is first brought back into range). */
+void tcp_fill_buffer(unsigned int handle, struct exch_buffer *buf, int timeout_ms);
+
 #endif

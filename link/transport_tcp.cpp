@@ -51,11 +51,7 @@ int tcp_output_pending(connect_data *) {
 // loop's readiness report would cost a round of event processing per read.
 // A closed connection reads nothing here; the wait reports it.
 int tcp_receive(connect_data *link, exch_buffer *buf, int) {
-    if (buf->count < 0 || buf->count > FRAME_RX_SIZE) buf->count = buf->count < 0 ? 0 : FRAME_RX_SIZE;
-    const int room = FRAME_RX_SIZE - buf->count;
-    if (room <= 0) return 0; // the rest stays in the socket until the buffer has room
-    const int n = tcp_read(link->tcp_handle, buf->data + buf->count, room, 0);
-    if (n > 0) buf->count += n;
+    tcp_fill_buffer(link->tcp_handle, buf, 0);
     return 0;
 }
 
