@@ -41,9 +41,11 @@ if ((fuzz_seconds > 0)); then
     name=$(basename "$f"); name=${name#fuzz_}
     corpus=$top/tests/fuzz/corpus_$name
     [ -d "$corpus" ] || corpus=$top/tests/fuzz/corpus_${name%%_*} # a round trip shares its reader's corpus
+    flags=()
+    [ -f "$top/tests/fuzz/$name.flags" ] && read -ra flags <"$top/tests/fuzz/$name.flags"
     scratch=$(mktemp -d)
-    echo "fuzzing $name for ${fuzz_seconds}s"
-    "$f" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$scratch" "$corpus" 2>&1 | tail -n 3
+    echo "fuzzing $name for ${fuzz_seconds}s ${flags[*]}"
+    "$f" "${flags[@]}" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$scratch" "$corpus" 2>&1 | tail -n 3
     rm -rf "$scratch"
   done
 fi
