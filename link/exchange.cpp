@@ -38,6 +38,18 @@ const double wait_slice = 0.005;
 const double ui_poll_interval = 0.005;
 double next_ui_poll = 0.0; // sys_timer time of the next look
 
+// On a serial line a look that falls due while a reply is on its way waits
+// for the next request, by up to this much: a repaint taken just before the
+// reply's last byte holds up the next request by its whole cost, while one
+// taken right after a request goes out overlaps the line time of the
+// request and its reply. At the line rates of the unit an exchange takes a
+// few milliseconds, so the next request comes well within this delay.
+const double serial_look_delay = 0.015;
+
+double look_delay(const connect_data *link) {
+    return link->mode == LINK_MODE_RS232 ? serial_look_delay : 0.0;
+}
+
 // Right after a request has gone out over TCP the socket is read without
 // blocking for a short while: a reply over loopback is there within tens of
 // microseconds, and a blocking wait would add the cost of waking up to
@@ -76,10 +88,10 @@ void nap(double seconds) {
 // How long a wait that starts at now may block: until the deadline, and
 // while the user interface is still looked at (watch_ui) no longer than
 // until the next look.
-double wait_limit(double now, double deadline, bool watch_ui) {
+double wait_limit(double now, double deadline, bool watch_ui, double delay = 0.0) {
     double limit = deadline - now;
     if (watch_ui) {
-        const double to_ui = next_ui_poll - now;
+        const double to_ui = next_ui_poll + delay - now;
         if (to_ui < limit) limit = to_ui;
     } else if (wait_slice < limit) {
         limit = wait_slice;
@@ -140,11 +152,11 @@ bool watching(int button) {
 }
 
 // The button check at time now, when a look at the user interface is due
-// and no code is pending yet. Returns 1 when user-interface events were
-// processed.
-int poll_buttons_at(double now, int *button) {
+// (put off by delay) and no code is pending yet. Returns 1 when
+// user-interface events were processed.
+int poll_buttons_at(double now, int *button, double delay = 0.0) {
     if (*button || !link_ui()->poll_event) return 0;
-    if (now < next_ui_poll) return 0;
+    if (now < next_ui_poll + delay) return 0;
     next_ui_poll = now + ui_poll_interval;
     *button = test_buttons(nullptr, nullptr, nullptr);
     return 1;
@@ -242,7 +254,7 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
             return finish(frame_success_code(&data_in));
         }
         const double now = sys_timer(); // one clock reading serves the rest of the pass
-        if (poll_buttons_at(now, &button)) continue; // events took their time: read again first
+        if (poll_buttons_at(now, &button, look_delay(link))) continue; // events took their time: read again first
         if (now >= deadline) break;
         // Part of a frame is in: on a serial line the rest of the header,
         // and then the rest of the frame, need their line time, which is
@@ -269,7 +281,7 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
             }
         }
         if (now < spin_until) continue;
-        link_wait_input(link, wait_limit(now, deadline, watching(button)));
+        link_wait_input(link, wait_limit(now, deadline, watching(button), look_delay(link)));
     }
     link_stats.timeouts++;
     return finish(LINK_ERR_RECV_TIMEOUT);
