@@ -3,7 +3,7 @@
  * user-event queue with nothing pending, and one frame's display writes
  * (25 numeric displays and one 24-trace stripchart append of the whole
  * 128-row history), with the screen refreshed at its own pace; and what one
- * screen refresh costs: the 25 displays changed, pushed and painted (the
+ * screen refresh costs (the stripchart's traces styled as the program's): the 25 displays changed, pushed and painted (the
  * baseline), against one new point on each of the 24 traces pushed and the
  * stripchart painted (its y range set again unchanged, as the program does
  * on every frame). Compare the two refresh times in the same run; run with
@@ -110,6 +110,14 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "cannot load the benchmark panel (%d)\n", panel);
         return 1;
     }
+    // The program's traces: half of them 2 pixels wide, a third dashed.
+    static const int kinds[4][2] = {{UI_LINE_SOLID, UI_PLOT_THIN_LINE},
+                                    {UI_LINE_DASH, UI_PLOT_THIN_LINE},
+                                    {UI_LINE_SOLID, UI_PLOT_FAT_LINE},
+                                    {UI_LINE_DASH_DOT, UI_PLOT_FAT_LINE}};
+    for (int t = 1; t <= 24; t++)
+        ui_strip_set_trace(panel, strip, t, 0x0000FF * (t % 3) + 0x330000 * (t % 4), kinds[t % 4][0],
+                           kinds[t % 4][1], 1);
     ui_display_panel(panel);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -232,9 +232,50 @@ gain_ticker *ticker_of(QCPAxis *a) {
     return dynamic_cast<gain_ticker *>(a->ticker().data());
 }
 
+// A stripchart trace. Qt draws a line wider than one pixel through its
+// general stroker, which joins every two segments with trigonometry and
+// fills the outline: for the chart's 2-pixel traces that cost more than all
+// other painting of a refresh. On the screen such a trace is drawn instead
+// as three 1-pixel polylines, one pixel apart to the right and down, which
+// cover what a plain 2-pixel line covers to within a pixel at the joins;
+// dashes keep their length. Printing and export keep the real pen.
+class strip_graph : public QCPGraph {
+  public:
+    using QCPGraph::QCPGraph;
+
+  protected:
+    void drawLinePlot(QCPPainter *painter, const QVector<QPointF> &lines) const override {
+        const QPen pen = painter->pen();
+        if (pen.widthF() <= 1.0 || pen.style() == Qt::NoPen || painter->antialiasing() ||
+            painter->modes().testFlag(QCPPainter::pmVectorized) ||
+            painter->modes().testFlag(QCPPainter::pmNoCaching)) {
+            QCPGraph::drawLinePlot(painter, lines);
+            return;
+        }
+        QPen thin(pen);
+        thin.setWidth(1);
+        thin.setCosmetic(true);
+        if (pen.style() != Qt::SolidLine) {
+            QVector<qreal> dashes = pen.dashPattern(); // in pen widths
+            for (qreal &d : dashes)
+                d *= pen.widthF();
+            thin.setDashPattern(dashes);
+        }
+        painter->setPen(thin);
+        static const QPointF offsets[] = {{0, 0}, {1, 0}, {0, 1}};
+        QVector<QPointF> shifted(lines.size());
+        for (const QPointF &o : offsets) {
+            for (int i = 0; i < lines.size(); i++)
+                shifted[i] = lines[i] + o;
+            drawPolyline(painter, shifted);
+        }
+        painter->setPen(pen);
+    }
+};
+
 // Adds one black trace on the stripchart's trace layer.
 QCPGraph *add_trace(graph_model *g) {
-    QCPGraph *graph = g->plot->addGraph();
+    QCPGraph *graph = new strip_graph(g->plot->xAxis, g->plot->yAxis);
     graph->setPen(QPen(Qt::black));
     if (g->trace_layer) graph->setLayer(g->trace_layer);
     return graph;

@@ -812,6 +812,17 @@ TEST_F(Ui, StripchartRefreshRedrawsTheTracesOverTheCachedAxes) {
     EXPECT_TRUE(red_at(img, 80));
     EXPECT_FALSE(red_at(img, 20)) << "the old trace is gone from the layer";
     EXPECT_EQ(label_pixels(img), labels) << "axes and tick labels stay as they were";
+    auto red_rows = [&](const QImage &pic) {
+        const int x = (int)plot->xAxis->coordToPixel(2);
+        int n = 0;
+        for (int y = 0; y < pic.height(); y++)
+            n += pic.pixelColor(x, y) == red;
+        return n;
+    };
+    EXPECT_EQ(red_rows(img), 2) << "a fat trace is two pixels thick";
+    ASSERT_EQ(ui_strip_set_trace(p, 19, 1, 0xFF0000, UI_LINE_SOLID, UI_PLOT_THIN_LINE, 1), UI_OK);
+    refresh();
+    EXPECT_EQ(red_rows(plot->grab().toImage()), 1) << "a thin trace is one pixel thick";
     ASSERT_EQ(ui_strip_set_trace_visible(p, 19, 1, 0), UI_OK);
     refresh();
     EXPECT_FALSE(red_at(plot->grab().toImage(), 80)) << "a hidden trace is not drawn";
