@@ -37,6 +37,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -69,6 +70,42 @@ class led_widget : public QWidget {
 
   private:
     control *c_;
+};
+
+// A read-only bar (progress and activity displays), painted flat: a frame,
+// the field and the filled part. The style's bar, with its gradients and
+// rounded chunk, took as long to paint as all the numeric displays of a
+// refresh, and the activity display changes with every frame in RUN mode.
+class flat_bar : public QProgressBar {
+  public:
+    explicit flat_bar(QWidget *parent) : QProgressBar(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent); // paints every pixel itself
+    }
+
+  protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        const QPalette &pal = palette();
+        const QRect r = rect();
+        p.fillRect(r, pal.color(QPalette::Base));
+        p.setPen(pal.color(QPalette::Mid));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        const double span = double(maximum()) - minimum();
+        if (!(span > 0)) return;
+        const double share = std::max(0.0, std::min(1.0, (double(value()) - minimum()) / span));
+        const QRect field = r.adjusted(2, 2, -2, -2);
+        QRect fill = field;
+        if (orientation() == Qt::Horizontal) {
+            const int w = (int)std::lround(field.width() * share);
+            fill.setWidth(w);
+            if (invertedAppearance() != (layoutDirection() == Qt::RightToLeft)) fill.moveRight(field.right());
+        } else {
+            const int h = (int)std::lround(field.height() * share);
+            fill.setHeight(h);
+            if (!invertedAppearance()) fill.moveBottom(field.bottom()); // fills from the bottom up
+        }
+        if (!fill.isEmpty()) p.fillRect(fill, pal.color(QPalette::Highlight));
+    }
 };
 
 // ---- reading the resource ----
@@ -626,7 +663,7 @@ static QWidget *make_slider(control *c, QWidget *parent, section_reader &r) {
     QWidget *w = nullptr;
     bool vertical = r.boolean("Vertical", false);
     if (c->indicator) { // a read-only bar: progress and activity displays
-        auto *bar = new QProgressBar(parent);
+        auto *bar = new flat_bar(parent);
         bar->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
         bar->setTextVisible(false);
         double scale = c->type == UI_TYPE_DOUBLE ? std::pow(10.0, c->precision) : 1.0;

@@ -828,6 +828,50 @@ TEST_F(Ui, StripchartRefreshRedrawsTheTracesOverTheCachedAxes) {
     EXPECT_FALSE(red_at(plot->grab().toImage(), 80)) << "a hidden trace is not drawn";
 }
 
+TEST_F(Ui, ReadOnlyBarsFillTheirShareFromTheStart) {
+    const std::string path = write_uir(
+        "[Panel 1]\nWidth = 200\nHeight = 200\n\n"
+        "[Panel 1 Control 1]\nKind = \"slider\"\nIndicator = True\nMin = 0.0\nMax = 100.0\n"
+        "Top = 10\nLeft = 10\nWidth = 104\nHeight = 12\n\n"
+        "[Panel 1 Control 2]\nKind = \"slider\"\nIndicator = True\nVertical = True\nMin = 0.0\n"
+        "Max = 100.0\nTop = 30\nLeft = 10\nWidth = 12\nHeight = 104\n");
+    const int bars = ui_load_panel(0, path.c_str(), 1);
+    ASSERT_GT(bars, 0);
+    ui_display_panel(bars);
+    // Pixels of the fill colour along the bar's middle line; the field is
+    // the bar less 2 pixels on each side: 100 pixels long.
+    auto filled = [&](int control, bool vertical, int *first) {
+        QWidget *w = widget(bars, control);
+        const QImage img = w->grab().toImage();
+        const QColor fill = w->palette().color(QPalette::Highlight);
+        const int length = vertical ? img.height() : img.width();
+        int n = 0;
+        *first = -1;
+        for (int i = 0; i < length; i++) {
+            const QColor c = vertical ? img.pixelColor(img.width() / 2, i) : img.pixelColor(i, img.height() / 2);
+            if (c != fill) continue;
+            if (*first < 0) *first = i;
+            n++;
+        }
+        return n;
+    };
+    const struct {
+        double value;
+        int pixels;
+    } cases[] = {{0, 0}, {25, 25}, {100, 100}, {150, 100}, {-5, 0}};
+    for (const auto &k : cases) {
+        ui_set_double(bars, 1, k.value);
+        ui_set_double(bars, 2, k.value);
+        ui_flush_displays();
+        int first = 0;
+        EXPECT_EQ(filled(1, false, &first), k.pixels) << "horizontal at " << k.value;
+        if (k.pixels) EXPECT_EQ(first, 2) << "a horizontal bar fills from the left";
+        EXPECT_EQ(filled(2, true, &first), k.pixels) << "vertical at " << k.value;
+        if (k.pixels) EXPECT_EQ(first, 102 - k.pixels) << "a vertical bar fills from the bottom";
+    }
+    ui_discard_panel(bars);
+}
+
 TEST_F(Ui, GraphPlotsCursorsAndAxes) {
     int16_t y[1024];
     for (int i = 0; i < 1024; i++)
