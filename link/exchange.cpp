@@ -225,7 +225,7 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
     // reply are on the line, rather than between a reply and the next
     // request.
     poll_buttons_at(start, &button);
-    bool napped_header = false, napped_frame = false; // the line time of that piece was slept
+    int napped_for = 0; // the frame length whose line time was slept
     for (;;) {
         const int before = exch.count;
         code = link_receive(link, &exch, LINK_LINE_ERRORS_EXCHANGE);
@@ -256,26 +256,28 @@ int exchange_frame(connect_data *link, int order, int argument, const uint16_t *
         const double now = sys_timer(); // one clock reading serves the rest of the pass
         if (poll_buttons_at(now, &button, look_delay(link))) continue; // events took their time: read again first
         if (now >= deadline) break;
-        // Part of a frame is in: on a serial line the rest of the header,
-        // and then the rest of the frame, need their line time, which is
-        // slept in one piece instead of waking for every few bytes. Once per
-        // piece: what is still missing after that is late, and is waited
-        // for as it comes. Nothing is slept before the first bytes: a port
-        // that delivers faster than its nominal rate (a USB device, a
-        // pseudo-terminal) then answers at its own pace.
-        bool &napped = rx.header_found ? napped_frame : napped_header;
-        if (grew && !napped) {
-            const int missing = (rx.header_found ? rx.frame_size : FRAME_HEADER_SIZE) - exch.count;
+        // Part of a frame is in: on a serial line the rest of the frame
+        // needs its line time, which is slept in one piece instead of waking
+        // for every few bytes. Until the header is in, the frame is taken to
+        // be as long as the reply the caller expects (a shorter reply, such
+        // as a refusal, is then read a little late); once the header is in,
+        // its own length counts. Each length is slept for once: what is still
+        // missing after that is late, and is waited for as it comes. Nothing
+        // is slept before the first bytes: a port that delivers faster than
+        // its nominal rate (a USB device, a pseudo-terminal) then answers at
+        // its own pace.
+        const int expected = rx.header_found ? rx.frame_size : FRAME_HEADER_SIZE + 2 * rx_max;
+        if (grew && expected > napped_for) {
             // The sleep is not cut short for a look at the screen (a short
             // frame's line time is well below what a button press may wait),
             // only split for a long block on a slow line.
-            double t = line_wait(link, missing);
+            double t = line_wait(link, expected - exch.count);
             if (t > 0) {
                 const double left = deadline - now;
                 if (t > max_line_nap)
                     t = max_line_nap; // slept again after the next look at the screen
                 else
-                    napped = true;
+                    napped_for = expected;
                 nap(t < left ? t : left);
                 continue;
             }

@@ -865,9 +865,13 @@ TEST_F(Ui, ReadOnlyBarsFillTheirShareFromTheStart) {
         ui_flush_displays();
         int first = 0;
         EXPECT_EQ(filled(1, false, &first), k.pixels) << "horizontal at " << k.value;
-        if (k.pixels) EXPECT_EQ(first, 2) << "a horizontal bar fills from the left";
+        if (k.pixels) {
+            EXPECT_EQ(first, 2) << "a horizontal bar fills from the left";
+        }
         EXPECT_EQ(filled(2, true, &first), k.pixels) << "vertical at " << k.value;
-        if (k.pixels) EXPECT_EQ(first, 102 - k.pixels) << "a vertical bar fills from the bottom";
+        if (k.pixels) {
+            EXPECT_EQ(first, 102 - k.pixels) << "a vertical bar fills from the bottom";
+        }
     }
     ui_discard_panel(bars);
 }
