@@ -8,7 +8,8 @@
  *     then polls), alternating rounds;
  *  2. frames per second over a pseudo-terminal paced at 115200 8N1, against
  *     the line limit and against a bare client on the same line in
- *     alternating rounds, with the program's CPU share;
+ *     alternating rounds, with the program's CPU share and context
+ *     switches per frame (the wake-ups a virtual machine charges heavily);
  *  3. STOP latency: from the STOP commit to the end of the loop;
  *  4. the frame rate RUN mode reports for a steady 50 frames per second;
  *  5. what the link health counting adds to each frame, as a share of the
@@ -59,6 +60,7 @@ std::string status_line() {
 struct run_result {
     double fps;          // frames per second while RUN mode ran
     double cpu_share;    // CPU time / wall time
+    double switches;     // context switches per frame
     double stop_latency; // seconds from the STOP commit to the end of the loop
 };
 
@@ -80,9 +82,12 @@ run_result run_for(double seconds) {
         frames_at_first = npoints;
     });
     double cpu = cpu_seconds();
+    const long switches = context_switches();
+    const int frames = npoints;
     double start = sys_timer();
     bench_press(mpanel, MPANEL_RUN);
     double end = sys_timer();
+    if (npoints > frames) r.switches = double(context_switches() - switches) / (npoints - frames);
     r.fps = (frames_at_stop - frames_at_first) / (stop_at - first_frame);
     r.cpu_share = (cpu_seconds() - cpu) / (end - start);
     r.stop_latency = end - stop_at;
@@ -92,10 +97,12 @@ run_result run_for(double seconds) {
 // Round trips per second of a bare polling loop on an open descriptor
 // (waiting as the exchange loop does, with the given spin), -1 when one
 // failed; its CPU share goes to cpu_share when given.
-double bare_loop_rate(int fd, double spin, double seconds, double *cpu_share = nullptr) {
+double bare_loop_rate(int fd, double spin, double seconds, double *cpu_share = nullptr,
+                      double *switches = nullptr) {
     if (fd < 0 || bare_make_polling(fd) != 0) return -1;
     uint8_t reply[reply_bytes];
     double start = sys_timer(), cpu = cpu_seconds();
+    const long switched = context_switches();
     long n = 0;
     while (sys_timer() - start < seconds) {
         if (bare_polling_round_trip(fd, request, sizeof request, reply, reply_bytes, spin) != 0) return -1;
@@ -103,6 +110,7 @@ double bare_loop_rate(int fd, double spin, double seconds, double *cpu_share = n
     }
     const double wall = sys_timer() - start;
     if (cpu_share) *cpu_share = (cpu_seconds() - cpu) / wall;
+    if (switches && n > 0) *switches = double(context_switches() - switched) / n;
     return (double)n / wall;
 }
 
@@ -254,14 +262,15 @@ int main(int argc, char **argv) {
         return 1;
     }
     const double line_limit = 11520.0 / 88.0;
-    std::vector<double> paced, cpu, bare_paced, bare_cpu;
+    std::vector<double> paced, cpu, bare_paced, bare_cpu, switches, bare_switches;
     for (int i = 0; i < std::max(rounds, 5); i++) {
         // A bare client on the same line, between the program's rounds,
         // shows what the terminal and the simulator's pacing allow now.
         init_rs232(&connect, 1, 4, 0);
         int fd = bare_pty_open(pty_sim.pty.c_str());
-        double share = 0;
-        const double b = bare_loop_rate(fd, BARE_SPIN_TERMINAL, std::max(2.0, round_seconds), &share);
+        double share = 0, bare_switched = 0;
+        const double b =
+            bare_loop_rate(fd, BARE_SPIN_TERMINAL, std::max(2.0, round_seconds), &share, &bare_switched);
         bare_close(fd);
         if (b <= 0 || !pair_com(com)) {
             std::fprintf(stderr, "paced round %d failed: %s\n", i, status_line().c_str());
@@ -269,9 +278,11 @@ int main(int argc, char **argv) {
         }
         bare_paced.push_back(b / line_limit);
         bare_cpu.push_back(share);
+        bare_switches.push_back(bare_switched);
         run_result r = run_for(std::max(2.0, round_seconds));
         paced.push_back(r.fps / line_limit);
         cpu.push_back(r.cpu_share);
+        switches.push_back(r.switches);
     }
     std::vector<double> paced_ratios;
     for (size_t i = 0; i < paced.size(); i++)
@@ -280,10 +291,12 @@ int main(int argc, char **argv) {
                 "   RUN %s of the line limit; bare client (waking on every byte) %s\n"
                 "   RUN / bare client %s (goal: median >= 0.98)\n"
                 "   CPU of the program while running: %s %% of one core (goal <= 5 %% with the program "
-                "under Xvfb: bench/run_under_xvfb.sh); bare client %s %%\n",
+                "under Xvfb: bench/run_under_xvfb.sh); bare client %s %%\n"
+                "   context switches per frame (all threads): program %s, bare client %s\n",
                 line_limit, min_med_max(paced, "%.3f").c_str(), min_med_max(bare_paced, "%.3f").c_str(),
                 min_med_max(paced_ratios, "%.3f").c_str(), min_med_max(cpu, "%.1f", 100).c_str(),
-                min_med_max(bare_cpu, "%.1f", 100).c_str());
+                min_med_max(bare_cpu, "%.1f", 100).c_str(), min_med_max(switches, "%.1f").c_str(),
+                min_med_max(bare_switches, "%.1f").c_str());
     init_rs232(&connect, 1, 4, 0);
     sim_stop(&pty_sim);
 

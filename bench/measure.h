@@ -1,6 +1,6 @@
 /*
- * Small measuring helpers of the benchmarks: the process's CPU time, the
- * median of a set of samples and their min / median / max as text.
+ * Small measuring helpers of the benchmarks: the process's CPU time and
+ * context switches, the median of a set of samples and their min / median / max as text.
  */
 #ifndef KORVEX_BENCH_MEASURE_H
 #define KORVEX_BENCH_MEASURE_H
@@ -19,6 +19,14 @@ inline double cpu_seconds() {
     getrusage(RUSAGE_SELF, &u);
     return (double)u.ru_utime.tv_sec + u.ru_utime.tv_usec * 1e-6 + (double)u.ru_stime.tv_sec +
            u.ru_stime.tv_usec * 1e-6;
+}
+
+/* Context switches of this process (all its threads), voluntary and
+ * forced: each is a wake-up, which a virtual machine charges heavily. */
+inline long context_switches() {
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nvcsw + u.ru_nivcsw;
 }
 
 /* The middle sample (the upper one of an even count); 0 for none. */
