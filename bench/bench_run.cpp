@@ -262,7 +262,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     const double line_limit = 11520.0 / 88.0;
-    std::vector<double> paced, cpu, bare_paced, bare_cpu, switches, bare_switches;
+    std::vector<double> paced, cpu, bare_paced, bare_cpu, switches, bare_switches, stops;
     for (int i = 0; i < std::max(rounds, 5); i++) {
         // A bare client on the same line, between the program's rounds,
         // shows what the terminal and the simulator's pacing allow now.
@@ -283,6 +283,7 @@ int main(int argc, char **argv) {
         paced.push_back(r.fps / line_limit);
         cpu.push_back(r.cpu_share);
         switches.push_back(r.switches);
+        stops.push_back(r.stop_latency);
     }
     std::vector<double> paced_ratios;
     for (size_t i = 0; i < paced.size(); i++)
@@ -292,11 +293,12 @@ int main(int argc, char **argv) {
                 "   RUN / bare client %s (goal: median >= 0.98)\n"
                 "   CPU of the program while running: %s %% of one core (goal <= 5 %% with the program "
                 "under Xvfb: bench/run_under_xvfb.sh); bare client %s %%\n"
-                "   context switches per frame (all threads): program %s, bare client %s\n",
+                "   context switches per frame (all threads): program %s, bare client %s\n"
+                "   STOP latency %s ms (goal < 50 ms)\n",
                 line_limit, min_med_max(paced, "%.3f").c_str(), min_med_max(bare_paced, "%.3f").c_str(),
                 min_med_max(paced_ratios, "%.3f").c_str(), min_med_max(cpu, "%.1f", 100).c_str(),
                 min_med_max(bare_cpu, "%.1f", 100).c_str(), min_med_max(switches, "%.1f").c_str(),
-                min_med_max(bare_switches, "%.1f").c_str());
+                min_med_max(bare_switches, "%.1f").c_str(), min_med_max(stops, "%.1f", 1000).c_str());
     init_rs232(&connect, 1, 4, 0);
     sim_stop(&pty_sim);
 
