@@ -338,9 +338,12 @@ int active_panel_internal() {
 static std::vector<control *> dirty_list;
 static QTimer *flush_timer = nullptr;
 static long repaints = 0;
-// About 30 refreshes a second: smooth for numbers and the stripchart, and
-// half the painting of a 60 Hz screen while a fast link delivers frames.
-static const int flush_interval_ms = 33;
+// At most 20 refreshes a second. Numbers that change faster cannot be read,
+// the stripchart still moves in small steps, and while a fast link delivers
+// frames each refresh (all displays and the stripchart's traces painted and
+// sent to the screen, about 1 ms under an X server) is paid for 20 times a
+// second instead of 30.
+static const int flush_interval_ms = 50;
 
 void mark_dirty(control *c, unsigned bits) {
     if (!c->dirty) dirty_list.push_back(c);
