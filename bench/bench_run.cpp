@@ -59,37 +59,39 @@ std::string status_line() {
 
 struct run_result {
     double fps;          // frames per second while RUN mode ran
-    double cpu_share;    // CPU time / wall time
-    double switches;     // context switches per frame
+    double cpu_share;    // CPU time / wall time from the first frame to the STOP commit
+    double switches;     // context switches per frame from the first frame to the STOP commit
     double stop_latency; // seconds from the STOP commit to the end of the loop
 };
 
-// Presses RUN and, after the given time, STOP. Frames are counted from the
-// first frame to the STOP commit.
+// Presses RUN and, after the given time, STOP. Frames, CPU time and context
+// switches are counted from the first frame to the STOP commit: what RUN
+// costs while it runs, without starting and stopping.
 run_result run_for(double seconds) {
     run_result r{};
-    double stop_at = 0;
-    int frames_at_stop = 0;
-    double first_frame = 0;
-    int frames_at_first = 0;
+    double stop_at = 0, first_frame = 0;
+    int frames_at_stop = 0, frames_at_first = 0;
+    double cpu_at_first = 0, cpu_at_stop = 0;
+    long switches_at_first = 0, switches_at_stop = 0;
     later((int)(seconds * 1000), [&] {
         frames_at_stop = npoints;
         stop_at = sys_timer();
+        cpu_at_stop = cpu_seconds();
+        switches_at_stop = context_switches();
         bench_press(mpanel, MPANEL_STOP);
     });
     later(20, [&] {
         first_frame = sys_timer();
         frames_at_first = npoints;
+        cpu_at_first = cpu_seconds();
+        switches_at_first = context_switches();
     });
-    double cpu = cpu_seconds();
-    const long switches = context_switches();
-    const int frames = npoints;
-    double start = sys_timer();
     bench_press(mpanel, MPANEL_RUN);
-    double end = sys_timer();
-    if (npoints > frames) r.switches = double(context_switches() - switches) / (npoints - frames);
-    r.fps = (frames_at_stop - frames_at_first) / (stop_at - first_frame);
-    r.cpu_share = (cpu_seconds() - cpu) / (end - start);
+    const double end = sys_timer();
+    const int frames = frames_at_stop - frames_at_first;
+    r.fps = frames / (stop_at - first_frame);
+    r.cpu_share = (cpu_at_stop - cpu_at_first) / (stop_at - first_frame);
+    if (frames > 0) r.switches = double(switches_at_stop - switches_at_first) / frames;
     r.stop_latency = end - stop_at;
     return r;
 }
