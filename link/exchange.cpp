@@ -42,8 +42,9 @@ double next_ui_poll = 0.0; // sys_timer time of the next look
 // for the next request, by up to this much: a repaint taken just before the
 // reply's last byte holds up the next request by its whole cost, while one
 // taken right after a request goes out overlaps the line time of the
-// request and its reply. At the line rates of the unit an exchange takes a
-// few milliseconds, so the next request comes well within this delay.
+// request and its reply. At 115200 baud an exchange takes a few
+// milliseconds, so the next request comes within this delay; on a slower
+// line, or while no reply comes, the look is at most this much late.
 const double serial_look_delay = 0.015;
 
 double look_delay(const connect_data *link) {
