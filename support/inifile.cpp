@@ -792,6 +792,20 @@ int write_item(text_sink &f, const ini_item &it, std::string &line) {
     size_t quotes = quoted ? 2 : 0;
     int err = 0;
     bool piece_like = parse_piece_tag(it.tag, &dummy_len, &dummy_no);
+    std::string escaped;
+    // An unquoted value the reader would not take back as it stands is
+    // written quoted and escaped: one that begins with a double quote (read
+    // as a quoted value) or has blanks at its edges (trimmed). A value read
+    // from a file is such only when it was joined from pieces quoted
+    // differently; the program's own unquoted values (numbers, True, False)
+    // never are.
+    if (!quoted && !text->empty() &&
+        (text->front() == '"' || is_blank((unsigned char)text->front()) || is_blank((unsigned char)text->back()))) {
+        escaped = escape(text->data(), text->size());
+        text = &escaped;
+        quoted = true;
+        quotes = 2;
+    }
     if (!piece_like && text->size() <= piece_len && it.tag.size() + 3 + text->size() + quotes <= max_line) {
         line.assign(it.tag);
         line += " = ";
@@ -801,7 +815,6 @@ int write_item(text_sink &f, const ini_item &it, std::string &line) {
         line += "\r\n";
         return put_bytes(f, line, &err) ? 0 : err;
     }
-    std::string escaped;
     if (!quoted) {
         escaped = escape(text->data(), text->size());
         text = &escaped;

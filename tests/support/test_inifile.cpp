@@ -585,6 +585,29 @@ TEST(IniRead, JoinsOnlyRunsOfPiecesNumberedFromOne) {
     EXPECT_EQ(ini_item_line(d, "S", "A"), 2);
 }
 
+// Pieces quoted differently join into an unquoted value that may begin with
+// a double quote or a blank; written as it stands, it would read back as
+// another value (found by the round-trip fuzz target).
+TEST(IniRead, PiecesQuotedDifferentlyReadBackAsTheyWereRead) {
+    doc_holder d;
+    read_text(d, "[S]\n"
+                 "P Line0001 =\n"
+                 "P Line0002 = \"\"\\vv\n"
+                 "Q Line0001 =\n"
+                 "Q Line0002 = \"  x\"\n"
+                 "R Line0001 = ab\n"
+                 "R Line0002 = \"cd  \"\n");
+    const std::string as_read = dump(d, false);
+    EXPECT_EQ(as_read, "[S]\nP=\"\\vv\nQ=  x\nR=abcd  \n");
+    char *text = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(ini_write_to_memory(d, &text, &size), 0);
+    doc_holder back;
+    EXPECT_EQ(ini_read_from_memory(back, text, size), 0);
+    ini_free_text(text);
+    EXPECT_EQ(dump(back, false), as_read);
+}
+
 TEST_F(IniFile, ReadFailuresAreReported) {
     doc_holder d;
     EXPECT_EQ(ini_read_from_file(d, path("missing.ini").c_str()), INI_ERR_OPEN_FOR_READING);
