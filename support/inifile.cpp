@@ -793,6 +793,12 @@ int write_item(text_sink &f, const ini_item &it, std::string &line) {
     int err = 0;
     bool piece_like = parse_piece_tag(it.tag, &dummy_len, &dummy_no);
     std::string escaped;
+    auto write_quoted = [&] { // from here on the value is its quoted, escaped form
+        escaped = escape(text->data(), text->size());
+        text = &escaped;
+        quoted = true;
+        quotes = 2;
+    };
     // An unquoted value the reader would not take back as it stands is
     // written quoted and escaped: one that begins with a double quote (read
     // as a quoted value) or has blanks at its edges (trimmed). A value read
@@ -800,12 +806,8 @@ int write_item(text_sink &f, const ini_item &it, std::string &line) {
     // differently; the program's own unquoted values (numbers, True, False)
     // never are.
     if (!quoted && !text->empty() &&
-        (text->front() == '"' || is_blank((unsigned char)text->front()) || is_blank((unsigned char)text->back()))) {
-        escaped = escape(text->data(), text->size());
-        text = &escaped;
-        quoted = true;
-        quotes = 2;
-    }
+        (text->front() == '"' || is_blank((unsigned char)text->front()) || is_blank((unsigned char)text->back())))
+        write_quoted();
     if (!piece_like && text->size() <= piece_len && it.tag.size() + 3 + text->size() + quotes <= max_line) {
         line.assign(it.tag);
         line += " = ";
@@ -815,12 +817,7 @@ int write_item(text_sink &f, const ini_item &it, std::string &line) {
         line += "\r\n";
         return put_bytes(f, line, &err) ? 0 : err;
     }
-    if (!quoted) {
-        escaped = escape(text->data(), text->size());
-        text = &escaped;
-        quoted = true;
-        quotes = 2;
-    }
+    if (!quoted) write_quoted();
     // A blank tag would lose its pieces: the reader drops the blank before "Line".
     if (fold_key(it.tag.data(), it.tag.size()).empty()) return INI_ERR_INVALID_NAME;
     base = it.tag.size();
