@@ -38,7 +38,6 @@ const char sec_panel[] = "Panel data";
 /* Whether SEND reads the block back and compares it (absent: on). */
 const char verify_key[] = "Verify parameter sends";
 
-
 /* The two windows whose geometry the file keeps. */
 struct window_keys {
     int *panel;
