@@ -355,7 +355,7 @@ int read_basic_para(para_block *block) {
         char missing[128];
         const int complete = para_doc_complete_sections(doc, missing, sizeof missing);
         if (complete < PARA_FILE_SECTIONS) {
-            char text[SYS_MAX_PATH + 256];
+            char text[SYS_MAX_PATH + 384]; // the path, the section name and the words
             std::snprintf(text, sizeof text,
                           "The basic-parameter file\n%s\nis incomplete: %i of the %i sections are complete\n"
                           "(the first missing or damaged one is \"%s\").\nNo block was built from it.",
