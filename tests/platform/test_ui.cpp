@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -874,6 +875,38 @@ TEST_F(Ui, ReadOnlyBarsFillTheirShareFromTheStart) {
         }
     }
     ui_discard_panel(bars);
+}
+
+// While a fast link writes every frame, read-only displays refresh at most
+// every 100 ms and graphs every 50 ms; a display written after a quiet spell
+// still shows at the next refresh.
+TEST_F(Ui, DisplaysRefreshAtHalfTheGraphsRate) {
+    auto *label = qobject_cast<QLabel *>(widget(p, 4));
+    auto *plot = qobject_cast<QCustomPlot *>(widget(p, 19));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(plot, nullptr);
+    ASSERT_EQ(ui_strip_set_trace_count(p, 19, 1), UI_OK);
+    ui_flush_displays();
+    QTest::qWait(150); // a quiet spell
+    long before = ui_repaint_count();
+    ui_set_int(p, 4, 1);
+    ASSERT_TRUE(wait_until([&] { return ui_repaint_count() > before; }));
+    EXPECT_EQ(label->text(), QString("1")) << "after a quiet spell a display shows at the next refresh";
+    QElapsedTimer since;
+    since.start();
+    const int points = plot->graph(0)->dataCount();
+    const double row[1] = {5};
+    ui_set_int(p, 4, 2);
+    ASSERT_EQ(ui_strip_append(p, 19, row, 1), UI_OK);
+    before = ui_repaint_count();
+    ASSERT_TRUE(wait_until([&] { return ui_repaint_count() > before; }));
+    const bool in_time = since.elapsed() < 90; // a slow machine may have let the display's turn come
+    EXPECT_GT(plot->graph(0)->dataCount(), points) << "the graph took its new point";
+    if (in_time) {
+        EXPECT_EQ(label->text(), QString("1")) << "the display waits for its turn";
+    }
+    ASSERT_TRUE(wait_until([&] { return label->text() == QString("2"); })) << "and then shows";
+    EXPECT_GE(since.elapsed(), 90) << "no sooner than its interval";
 }
 
 TEST_F(Ui, GraphPlotsCursorsAndAxes) {
