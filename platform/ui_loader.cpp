@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QFrame>
+#include <QGlyphRun>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,9 +32,11 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -316,10 +319,120 @@ static Qt::Alignment alignment(const std::string &a, Qt::Alignment def) {
 // the value, and offers what it shows through the text interface (and, for
 // numbers, the value interface) too: the Linux accessibility bridge reads a
 // read-only field's content only from those.
+//
+//
+// It paints itself: flat, with a one-pixel outline, and a line of plain text
+// straight from the font's glyphs and advances. In RUN mode some thirty of
+// these change with every refresh, and the label's own painting
+// (background, styled frame, a full text layout with shaping) was most of
+// what a refresh cost. Text that needs more than glyph by glyph placement
+// (several lines, tabs, scripts that need shaping, characters the font
+// lacks) goes through the style's text drawing, as the label's own would.
+// What the program writes is shown as plain text, never as markup.
 class display_label : public QLabel {
   public:
-    display_label(QWidget *parent, bool number) : QLabel(parent), numeric(number) {}
+    display_label(QWidget *parent, bool number) : QLabel(parent), numeric(number) {
+        setAttribute(Qt::WA_OpaquePaintEvent); // paints every pixel itself
+        setTextFormat(Qt::PlainText);
+    }
     const bool numeric; // shows a number: also offers the value interface
+
+  protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        const QPalette &pal = palette();
+        const QColor field = pal.color(QPalette::Window);
+        if (field != outline_of) {
+            // The outline Fusion draws around a styled panel.
+            outline_of = field;
+            outline = field.darker(140).lighter(108);
+        }
+        // Filled spans: a stroked rectangle costs as much as the text.
+        const QRect r = rect();
+        p.fillRect(r.adjusted(1, 1, -1, -1), field);
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), outline);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), outline);
+        p.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), outline);
+        p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), outline);
+        const QString t = text();
+        if (t.isEmpty()) return;
+        if (!metrics_ready) {
+            raw = QRawFont::fromFont(font());
+            const QFontMetricsF fm(font());
+            ascent = fm.ascent();
+            line_height = fm.height();
+            x_indent = QFontMetrics(font()).horizontalAdvance(QLatin1Char('x')) / 2;
+            metrics_ready = true;
+        }
+        const QRectF box = text_box();
+        const Qt::Alignment a = QStyle::visualAlignment(layoutDirection(), alignment());
+        QList<quint32> glyphs;
+        if (one_plain_line(t)) glyphs = raw.glyphIndexesForString(t);
+        if (glyphs.isEmpty() || glyphs.size() != t.size() || glyphs.contains(0u)) {
+            const int flags = int(a) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
+            style()->drawItemText(&p, box.toRect(), flags, pal, isEnabled(), t, foregroundRole());
+            return;
+        }
+        QList<QPointF> at = raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+        qreal width = 0;
+        for (QPointF &advance : at) {
+            const qreal step = advance.x();
+            advance = QPointF(width, 0);
+            width += step;
+        }
+        qreal x = box.left(), y = box.top();
+        if (a & Qt::AlignRight)
+            x = box.right() - width;
+        else if (a & Qt::AlignHCenter)
+            x = box.left() + (box.width() - width) / 2;
+        if (a & Qt::AlignBottom)
+            y = box.bottom() - line_height;
+        else if (a & Qt::AlignVCenter)
+            y = box.top() + (box.height() - line_height) / 2;
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(at);
+        p.setPen(pal.color(foregroundRole()));
+        p.drawGlyphRun(QPointF(x, y + ascent), run);
+    }
+
+    void changeEvent(QEvent *e) override {
+        if (e->type() == QEvent::FontChange) metrics_ready = false;
+        QLabel::changeEvent(e);
+    }
+
+  private:
+    // Whether t is one line whose characters sit side by side without
+    // shaping (Latin script).
+    static bool one_plain_line(const QString &t) {
+        for (QChar ch : t) {
+            const char16_t u = ch.unicode();
+            if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u >= 0x300) return false;
+        }
+        return true;
+    }
+
+    // Where the text goes, as the label places it: the contents less the
+    // margin, indented from the side it is aligned to by half an x.
+    QRectF text_box() const {
+        QRectF r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        const Qt::Alignment a = QStyle::visualAlignment(layoutDirection(), alignment());
+        const qreal m = indent() >= 0 ? indent() : x_indent - margin();
+        if (m > 0) {
+            if (a & Qt::AlignLeft) r.setLeft(r.left() + m);
+            if (a & Qt::AlignRight) r.setRight(r.right() - m);
+            if (a & Qt::AlignTop) r.setTop(r.top() + m);
+            if (a & Qt::AlignBottom) r.setBottom(r.bottom() - m);
+        }
+        return r;
+    }
+
+    QColor outline_of, outline; // the outline's colour and the field colour it was made for
+    QRawFont raw;
+    bool metrics_ready = false;
+    qreal ascent = 0, line_height = 0;
+    int x_indent = 0;
 };
 
 class display_accessible : public QAccessibleWidget,
@@ -389,9 +502,7 @@ static QLabel *make_display(QWidget *parent, Qt::Alignment align, bool numeric =
         factory_installed = true;
     }
     auto *l = new display_label(parent, numeric);
-    l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     l->setAlignment(align);
-    l->setAutoFillBackground(true);
     QPalette pal = l->palette();
     pal.setColor(QPalette::Window, QColor(0xF6, 0xF6, 0xF2));
     l->setPalette(pal);

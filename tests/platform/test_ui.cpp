@@ -877,6 +877,101 @@ TEST_F(Ui, ReadOnlyBarsFillTheirShareFromTheStart) {
     ui_discard_panel(bars);
 }
 
+// Read-only displays paint themselves: flat, outlined, with a line of text
+// placed glyph by glyph. The text must sit where the label would put it, in
+// the same colour, enabled or dimmed; text that needs a layout (several
+// lines) and markup-like text are shown as plain text all the same.
+TEST_F(Ui, DisplaysPaintTheirTextWhereTheLabelWould) {
+    const std::string path = write_uir(
+        "[Panel 1]\nWidth = 300\nHeight = 200\n\n"
+        "[Panel 1 Control 1]\nKind = \"numeric\"\nType = \"double\"\nPrecision = 3\nIndicator = True\n"
+        "Top = 10\nLeft = 10\nWidth = 120\nHeight = 20\n\n"
+        "[Panel 1 Control 2]\nKind = \"string\"\nIndicator = True\nTop = 40\nLeft = 10\nWidth = 240\nHeight = 20\n\n"
+        "[Panel 1 Control 3]\nKind = \"string\"\nIndicator = True\nAlign = \"Center\"\nTop = 70\nLeft = 10\n"
+        "Width = 120\nHeight = 40\n");
+    const int d = ui_load_panel(0, path.c_str(), 1);
+    ASSERT_GT(d, 0);
+    ui_display_panel(d);
+    struct ink {
+        QRect box;      // bounding box of the pixels unlike the field, inside the outline
+        int pixels;     // how many
+        QColor darkest; // the text colour where it is solid
+    };
+    auto ink_of = [](const QImage &img) {
+        ink k{QRect(), 0, QColor(255, 255, 255)};
+        const QColor field = img.pixelColor(1, 1);
+        for (int y = 1; y < img.height() - 1; y++)
+            for (int x = 1; x < img.width() - 1; x++) {
+                const QColor c = img.pixelColor(x, y);
+                if (c == field) continue;
+                k.box |= QRect(x, y, 1, 1);
+                k.pixels++;
+                if (c.lightness() < k.darkest.lightness()) k.darkest = c;
+            }
+        return k;
+    };
+    // Whether the outermost ring of pixels is one colour, darker than the field.
+    auto outlined = [](const QImage &img) {
+        const QColor ring = img.pixelColor(0, 0);
+        for (int x = 0; x < img.width(); x++)
+            if (img.pixelColor(x, 0) != ring || img.pixelColor(x, img.height() - 1) != ring) return false;
+        for (int y = 0; y < img.height(); y++)
+            if (img.pixelColor(0, y) != ring || img.pixelColor(img.width() - 1, y) != ring) return false;
+        return ring.lightness() < img.pixelColor(1, 1).lightness();
+    };
+    const struct {
+        int control;
+        const char *text;
+        bool dimmed;
+    } cases[] = {
+        {1, "-1234.567", false},
+        {1, "42.000", true},
+        {2, "Reading 130.500000 frames per second.", false},
+        {2, "Gr\xe9\xdf" "e \xb5m", false}, // Latin-1: in the font, no shaping
+        {3, "AVWa", false},
+        {2, "<b>bold</b> <no file selected>", false},
+        {3, "two\nlines", false},
+        {2, "", false},
+    };
+    for (const auto &k : cases) {
+        if (k.control == 1)
+            ui_set_double(d, 1, std::atof(k.text));
+        else
+            ui_set_text(d, k.control, k.text);
+        ui_set_dimmed(d, k.control, k.dimmed);
+        ui_flush_displays();
+        auto *shown = qobject_cast<QLabel *>(widget(d, k.control));
+        ASSERT_NE(shown, nullptr);
+        const std::string what = std::string("\"") + k.text + "\"";
+        ASSERT_EQ(shown->text(), QString::fromLatin1(k.text)) << what;
+        // A plain label that shows the same text the same way.
+        QLabel plain(shown->parentWidget());
+        plain.setTextFormat(Qt::PlainText);
+        plain.setAlignment(shown->alignment());
+        plain.setContentsMargins(shown->contentsMargins());
+        plain.setIndent(shown->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2);
+        plain.setPalette(shown->palette());
+        plain.setFont(shown->font());
+        plain.setAutoFillBackground(true);
+        plain.setGeometry(shown->geometry().translated(0, 200));
+        plain.setText(shown->text());
+        plain.setEnabled(shown->isEnabled());
+        plain.show();
+        const QImage got_image = shown->grab().toImage();
+        EXPECT_TRUE(outlined(got_image)) << what;
+        const ink got = ink_of(got_image), ref = ink_of(plain.grab().toImage());
+        ASSERT_EQ(got.pixels == 0, ref.pixels == 0) << what;
+        if (!ref.pixels) continue;
+        EXPECT_LE(std::abs(got.box.left() - ref.box.left()), 1) << what << ": left edge of the text";
+        EXPECT_LE(std::abs(got.box.right() - ref.box.right()), 1) << what << ": right edge of the text";
+        EXPECT_LE(std::abs(got.box.top() - ref.box.top()), 1) << what << ": top of the text";
+        EXPECT_LE(std::abs(got.box.bottom() - ref.box.bottom()), 1) << what << ": bottom of the text";
+        EXPECT_NEAR(got.pixels, ref.pixels, ref.pixels / 5) << what << ": the amount of ink";
+        EXPECT_LE(std::abs(got.darkest.lightness() - ref.darkest.lightness()), 24) << what << ": the text colour";
+    }
+    ui_discard_panel(d);
+}
+
 // While a fast link writes every frame, read-only displays refresh at most
 // every 100 ms and graphs every 50 ms; a display written after a quiet spell
 // still shows at the next refresh.
