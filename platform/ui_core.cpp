@@ -339,51 +339,28 @@ int active_panel_internal() {
 static std::vector<control *> dirty_list;
 static QTimer *flush_timer = nullptr;
 static long repaints = 0;
-// Graphs refresh at most 20 times a second: the stripchart then moves in
-// small steps. Read-only displays (numbers, texts, bars, lamps) refresh at
-// most 10 times a second: a number that changes faster cannot be read, and
-// while a fast link delivers frames, painting the displays is most of what
-// RUN mode costs. A display that changes after a quiet spell still shows
-// within one graph interval.
-static const int flush_interval_ms = 50;
-static const int display_interval_ms = 100;
-static QElapsedTimer flush_clock;            // runs from the first write
-static qint64 last_display_push_ms = -1000; // when read-only displays were last pushed
+// The screen is refreshed at most 10 times a second. While a fast link
+// delivers frames, painting the displays and the stripchart is most of what
+// RUN mode costs; a number that changes faster cannot be read, and the
+// stripchart still moves in steps of a few pixels. A change after a quiet
+// spell shows at the next pass of the event loop, so input answers at once.
+static const int refresh_interval_ms = 100;
+static QElapsedTimer flush_clock;   // runs from the first write
+static qint64 last_flush_ms = -1000; // when the widgets were last written
 
-static bool slow_refresh(const control *c) {
-    return c->kind == UI_KIND_LED ||
-           (c->indicator && (c->kind == UI_KIND_NUMERIC || c->kind == UI_KIND_STRING || c->kind == UI_KIND_SLIDER));
-}
-
-// Pushes the pending writes to the widgets: all of them, or (paced) those of
-// read-only displays only once their interval is up. Returns the time in
-// milliseconds until the held ones are due, or 0 when none is held.
-static int flush_pending(bool paced) {
-    if (dirty_list.empty()) return 0;
-    const qint64 now = flush_clock.isValid() ? flush_clock.elapsed() : 0;
-    // A few milliseconds of slack: the timer that paces this may fire early.
-    const bool displays_due = !paced || now - last_display_push_ms >= display_interval_ms - 5;
-    std::vector<control *> list, held;
+// Pushes the pending writes to the widgets.
+static void flush_pending() {
+    if (dirty_list.empty()) return;
+    last_flush_ms = flush_clock.isValid() ? flush_clock.elapsed() : 0;
+    std::vector<control *> list;
     list.swap(dirty_list);
-    bool pushed = false;
     for (control *c : list) {
-        if (!displays_due && slow_refresh(c)) {
-            held.push_back(c);
-            continue;
-        }
         unsigned bits = c->dirty;
         c->dirty = 0;
         push_to_widget(c, bits);
-        pushed = true;
     }
-    if (displays_due) last_display_push_ms = now;
-    // Writes made while pushing stay queued behind the held ones.
-    held.insert(held.end(), dirty_list.begin(), dirty_list.end());
-    dirty_list.swap(held);
-    if (pushed) repaints++;
-    if (dirty_list.empty()) return 0;
-    const qint64 wait = last_display_push_ms + display_interval_ms - now;
-    return (int)std::max<qint64>(1, std::min<qint64>(wait, flush_interval_ms));
+    repaints++;
+    if (flush_timer && dirty_list.empty()) flush_timer->stop(); // flushed ahead of its time
 }
 
 void mark_dirty(control *c, unsigned bits) {
@@ -393,11 +370,12 @@ void mark_dirty(control *c, unsigned bits) {
         flush_clock.start();
         flush_timer = new QTimer;
         flush_timer->setSingleShot(true);
-        QObject::connect(flush_timer, &QTimer::timeout, [] {
-            if (int later = flush_pending(true)) flush_timer->start(later);
-        });
+        QObject::connect(flush_timer, &QTimer::timeout, [] { flush_pending(); });
     }
-    if (flush_timer && !flush_timer->isActive()) flush_timer->start(flush_interval_ms);
+    if (flush_timer && !flush_timer->isActive()) {
+        const qint64 wait = last_flush_ms + refresh_interval_ms - flush_clock.elapsed();
+        flush_timer->start((int)std::max<qint64>(0, wait));
+    }
 }
 
 void forget_dirty(panel *p) {
@@ -568,7 +546,7 @@ using namespace ui;
 extern "C" {
 
 void ui_flush_displays(void) {
-    flush_pending(false);
+    flush_pending();
 }
 
 long ui_repaint_count(void) {

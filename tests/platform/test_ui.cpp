@@ -827,6 +827,13 @@ TEST_F(Ui, StripchartRefreshRedrawsTheTracesOverTheCachedAxes) {
     ASSERT_EQ(ui_strip_set_trace_visible(p, 19, 1, 0), UI_OK);
     refresh();
     EXPECT_FALSE(red_at(plot->grab().toImage(), 80)) << "a hidden trace is not drawn";
+    // A new range replots the whole chart: the cached axes must follow.
+    const QRect area = plot->axisRect()->rect();
+    auto ticks = [&](const QImage &pic) { return pic.copy(0, area.top(), area.left() - 2, area.height()); };
+    const QImage ticks_before = ticks(plot->grab().toImage());
+    ASSERT_EQ(ui_strip_set_y_range(p, 19, 0, 5000), UI_OK);
+    refresh();
+    EXPECT_NE(ticks(plot->grab().toImage()), ticks_before) << "the tick labels of the new range";
 }
 
 TEST_F(Ui, ReadOnlyBarsFillTheirShareFromTheStart) {
@@ -972,10 +979,9 @@ TEST_F(Ui, DisplaysPaintTheirTextWhereTheLabelWould) {
     ui_discard_panel(d);
 }
 
-// While a fast link writes every frame, read-only displays refresh at most
-// every 100 ms and graphs every 50 ms; a display written after a quiet spell
-// still shows at the next refresh.
-TEST_F(Ui, DisplaysRefreshAtHalfTheGraphsRate) {
+// While a fast link writes every frame, the screen refreshes at most every
+// 100 ms; a write after a quiet spell shows at the next pass of the loop.
+TEST_F(Ui, RefreshesComeAtMostTenTimesASecond) {
     auto *label = qobject_cast<QLabel *>(widget(p, 4));
     auto *plot = qobject_cast<QCustomPlot *>(widget(p, 19));
     ASSERT_NE(label, nullptr);
@@ -983,25 +989,24 @@ TEST_F(Ui, DisplaysRefreshAtHalfTheGraphsRate) {
     ASSERT_EQ(ui_strip_set_trace_count(p, 19, 1), UI_OK);
     ui_flush_displays();
     QTest::qWait(150); // a quiet spell
-    long before = ui_repaint_count();
     ui_set_int(p, 4, 1);
-    ASSERT_TRUE(wait_until([&] { return ui_repaint_count() > before; }));
-    EXPECT_EQ(label->text(), QString("1")) << "after a quiet spell a display shows at the next refresh";
+    ui_process_events();
+    ui_process_events();
+    EXPECT_EQ(label->text(), QString("1")) << "after a quiet spell a write shows at once";
     QElapsedTimer since;
     since.start();
     const int points = plot->graph(0)->dataCount();
     const double row[1] = {5};
     ui_set_int(p, 4, 2);
     ASSERT_EQ(ui_strip_append(p, 19, row, 1), UI_OK);
-    before = ui_repaint_count();
-    ASSERT_TRUE(wait_until([&] { return ui_repaint_count() > before; }));
-    const bool in_time = since.elapsed() < 90; // a slow machine may have let the display's turn come
-    EXPECT_GT(plot->graph(0)->dataCount(), points) << "the graph took its new point";
-    if (in_time) {
+    QTest::qWait(40);
+    if (since.elapsed() < 90) { // a slow machine may have let the next turn come
         EXPECT_EQ(label->text(), QString("1")) << "the display waits for its turn";
+        EXPECT_EQ(plot->graph(0)->dataCount(), points) << "and so does the stripchart";
     }
     ASSERT_TRUE(wait_until([&] { return label->text() == QString("2"); })) << "and then shows";
     EXPECT_GE(since.elapsed(), 90) << "no sooner than its interval";
+    EXPECT_GT(plot->graph(0)->dataCount(), points) << "the stripchart with it";
 }
 
 TEST_F(Ui, GraphPlotsCursorsAndAxes) {
