@@ -6,7 +6,7 @@
  * screen refresh costs (the stripchart's traces styled as the program's): the 25 displays changed, pushed and painted (the
  * baseline), against one new point on each of the 24 traces pushed and the
  * stripchart painted (its y range set again unchanged, as the program does
- * on every frame). Compare the two refresh times in the same run; run with
+ * on every frame), with 2 traces shown (as the program starts) and all 24. Compare the two refresh times in the same run; run with
  * --benchmark_repetitions=5 for min / median / max.
  *
  * Run: QT_QPA_PLATFORM=offscreen build/bin/bench_platform
@@ -84,10 +84,13 @@ void BM_refresh_displays(benchmark::State &state) {
 }
 BENCHMARK(BM_refresh_displays)->MinTime(1.0);
 
-// One screen refresh of the stripchart after one new point per trace.
+// One screen refresh of the stripchart after one new point per trace, with
+// the given number of traces shown (the program starts with 2 of 24).
 void BM_refresh_strip(benchmark::State &state) {
     double row[24];
     int frame = 0;
+    for (int t = 1; t <= 24; t++)
+        ui_strip_set_trace_visible(panel, strip, t, t <= state.range(0));
     for (auto _ : state) {
         frame++;
         for (int k = 0; k < 24; k++)
@@ -99,7 +102,7 @@ void BM_refresh_strip(benchmark::State &state) {
         ui_process_events();
     }
 }
-BENCHMARK(BM_refresh_strip)->MinTime(1.0);
+BENCHMARK(BM_refresh_strip)->Arg(2)->Arg(24)->MinTime(1.0);
 
 } // namespace
 
