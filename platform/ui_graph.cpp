@@ -273,53 +273,6 @@ class strip_graph : public QCPGraph {
     }
 };
 
-// A stripchart's widget. The plain plot paints by filling the whole widget
-// and blending every paint buffer over all of it, 20 times a second while
-// frames come in. This one keeps an opaque image of everything below the
-// traces (the background, axes, grid and tick labels, made again after
-// every whole replot), copies it, and blends the traces' buffer over the
-// axis rect only, which the traces are clipped to.
-class strip_plot : public QCustomPlot {
-  public:
-    explicit strip_plot(QWidget *parent) : QCustomPlot(parent) {
-        setAttribute(Qt::WA_OpaquePaintEvent); // the image covers the whole widget
-        connect(this, &QCustomPlot::afterReplot, this, [this] { ground_stale = true; });
-    }
-
-  protected:
-    void paintEvent(QPaintEvent *e) override {
-        // The traces' buffer is the last; without one of its own (no
-        // buffered layer yet) the plot paints itself.
-        if (mPaintBuffers.size() < 2) {
-            QCustomPlot::paintEvent(e);
-            return;
-        }
-        const qreal ratio = devicePixelRatioF();
-        const QSize pixels = mPaintBuffers.first()->size();
-        if (ground_stale || ground.size() != pixels) {
-            ground = QImage(pixels, QImage::Format_RGB32);
-            ground.setDevicePixelRatio(ratio);
-            QCPPainter g(&ground);
-            g.fillRect(QRect(QPoint(0, 0), ground.deviceIndependentSize().toSize()), mBackgroundBrush);
-            drawBackground(&g);
-            for (int i = 0; i + 1 < mPaintBuffers.size(); i++)
-                mPaintBuffers.at(i)->draw(&g);
-            ground_stale = false;
-        }
-        QCPPainter painter(this);
-        if (!painter.isActive()) return;
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPoint(0, 0), ground);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setClipRect(axisRect()->rect());
-        mPaintBuffers.last()->draw(&painter);
-    }
-
-  private:
-    QImage ground;            // background, axes, grid and tick labels
-    bool ground_stale = true; // a whole replot since it was made
-};
-
 // Adds one black trace on the stripchart's trace layer.
 QCPGraph *add_trace(graph_model *g) {
     QCPGraph *graph = new strip_graph(g->plot->xAxis, g->plot->yAxis);
@@ -355,7 +308,7 @@ void push_strip(control *c) {
 namespace ui {
 
 void setup_graph(control *c, QWidget *parent, const graph_config &cfg) {
-    QCustomPlot *plot = c->kind == UI_KIND_STRIPCHART ? new strip_plot(parent) : new QCustomPlot(parent);
+    auto *plot = new QCustomPlot(parent);
     c->graph = std::make_unique<graph_model>();
     graph_model *g = c->graph.get();
     g->plot = plot;
