@@ -3,11 +3,13 @@
  * user-event queue with nothing pending, and one frame's display writes
  * (25 numeric displays and one 24-trace stripchart append of the whole
  * 128-row history), with the screen refreshed at its own pace; and what one
- * screen refresh costs (the stripchart's traces styled as the program's): the 25 displays changed, pushed and painted (the
- * baseline), against one new point on each of the 24 traces pushed and the
- * stripchart painted (its y range set again unchanged, as the program does
- * on every frame), with 2 traces shown (as the program starts) and all 24. Compare the two refresh times in the same run; run with
- * --benchmark_repetitions=5 for min / median / max.
+ * screen refresh costs, with the stripchart's traces styled as the
+ * program's: the 25 displays changed, pushed and painted (the baseline),
+ * against one new point on each trace pushed and the stripchart painted
+ * (its y range set again unchanged, as the program does on every frame),
+ * with 2 traces shown (as the program starts) and with all 24. Compare the
+ * refresh times in the same run; run with --benchmark_repetitions=5 for
+ * min / median / max, and under Xvfb for what painting costs on a screen.
  *
  * Run: QT_QPA_PLATFORM=offscreen build/bin/bench_platform
  */
