@@ -320,10 +320,9 @@ static Qt::Alignment alignment(const std::string &a, Qt::Alignment def) {
 // numbers, the value interface) too: the Linux accessibility bridge reads a
 // read-only field's content only from those.
 //
-//
 // It paints itself: flat, with a one-pixel outline, and a line of plain text
-// straight from the font's glyphs and advances. In RUN mode some thirty of
-// these change with every refresh, and the label's own painting
+// straight from the font's glyphs and advances. In RUN mode a dozen of these
+// change with every refresh, and the label's own painting
 // (background, styled frame, a full text layout with shaping) was most of
 // what a refresh cost. Text that needs more than glyph by glyph placement
 // (several lines, tabs, scripts that need shaping, characters the font
@@ -428,7 +427,7 @@ class display_label : public QLabel {
         return r;
     }
 
-    QColor outline_of, outline; // the outline's colour and the field colour it was made for
+    QColor outline_of, outline; // the field colour the outline was made for, and the outline
     QRawFont raw;
     bool metrics_ready = false;
     qreal ascent = 0, line_height = 0;
