@@ -1,6 +1,7 @@
 /*
  * Small measuring helpers of the benchmarks: the process's CPU time and
- * context switches, the median of a set of samples and their min / median / max as text.
+ * context switches, the median of a set of samples and their
+ * min / median / max as text.
  */
 #ifndef KORVEX_BENCH_MEASURE_H
 #define KORVEX_BENCH_MEASURE_H

@@ -363,8 +363,8 @@ class display_label : public QLabel {
             x_indent = QFontMetrics(font()).horizontalAdvance(QLatin1Char('x')) / 2;
             metrics_ready = true;
         }
-        const QRectF box = text_box();
         const Qt::Alignment a = QStyle::visualAlignment(layoutDirection(), alignment());
+        const QRectF box = text_box(a);
         QList<quint32> glyphs;
         if (one_plain_line(t)) glyphs = raw.glyphIndexesForString(t);
         if (glyphs.isEmpty() || glyphs.size() != t.size() || glyphs.contains(0u)) {
@@ -413,10 +413,9 @@ class display_label : public QLabel {
     }
 
     // Where the text goes, as the label places it: the contents less the
-    // margin, indented from the side it is aligned to by half an x.
-    QRectF text_box() const {
+    // margin, indented from the side it is aligned to (a) by half an x.
+    QRectF text_box(Qt::Alignment a) const {
         QRectF r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-        const Qt::Alignment a = QStyle::visualAlignment(layoutDirection(), alignment());
         const qreal m = indent() >= 0 ? indent() : x_indent - margin();
         if (m > 0) {
             if (a & Qt::AlignLeft) r.setLeft(r.left() + m);
