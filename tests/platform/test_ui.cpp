@@ -25,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -97,9 +99,28 @@ class Ui : public ::testing::Test {
 
 // ---- loader ----
 
+// A folder of this test process's own for the files the tests write: ctest
+// runs the tests of this file in parallel processes, which must not load or
+// overwrite each other's files. Removed when the process ends.
+const std::string &scratch() {
+    struct folder {
+        std::string path;
+        folder() {
+            std::string t = ::testing::TempDir() + "/korvex-ui-XXXXXX";
+            if (mkdtemp(t.data())) path = t;
+        }
+        ~folder() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    };
+    static folder f;
+    return f.path;
+}
+
 std::string write_uir(const std::string &body) {
     static int n = 0;
-    std::string path = ::testing::TempDir() + "/bad" + std::to_string(n++) + ".uir";
+    std::string path = scratch() + "/bad" + std::to_string(n++) + ".uir";
     std::ofstream(path) << body;
     return path;
 }
@@ -1070,7 +1091,7 @@ TEST_F(Ui, GraphPlotsCanBeReadBackAndSaved) {
     ASSERT_EQ(ui_graph_plot_text_of(p, 18, above, text, sizeof text), UI_OK);
     EXPECT_STREQ(text, "Eval. begin");
     EXPECT_EQ(ui_graph_plot_text_of(p, 18, curve, text, sizeof text), UI_ERR_INDEX);
-    std::string png = ::testing::TempDir() + "/graph.png";
+    std::string png = scratch() + "/graph.png";
     ASSERT_EQ(ui_graph_save_image(p, 18, png.c_str()), UI_OK);
     EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
     EXPECT_EQ(ui_graph_save_image(p, 18, "/nonexistent-dir/graph.png"), UI_ERR_FILE);
@@ -1135,7 +1156,7 @@ TEST_F(Ui, CanvasAndImages) {
     EXPECT_EQ(ui_canvas_text(p, 20, 4, 34, "IN0", 0, 0), UI_OK);
     EXPECT_EQ(ui_canvas_rect(p, 20, 40, 2, 20, 10, 0, 0x0000FF), UI_OK);
     EXPECT_EQ(ui_canvas_line(p, 19, 0, 0, 1, 1, 0, 1), UI_ERR_KIND);
-    std::string png = ::testing::TempDir() + "/panel.png";
+    std::string png = scratch() + "/panel.png";
     ASSERT_EQ(ui_save_panel_image(p, png.c_str()), UI_OK);
     long long size = 0;
     EXPECT_EQ(sys_file_exists(png.c_str(), &size), 1);
@@ -1200,7 +1221,7 @@ TEST_F(Ui, PopupsTakeScriptedAnswersAndAreLogged) {
 }
 
 TEST_F(Ui, PrintingWritesAPdf) {
-    std::string pdf = ::testing::TempDir() + "/report.pdf";
+    std::string pdf = scratch() + "/report.pdf";
     std::remove(pdf.c_str());
     ui_script_print(pdf.c_str());
     ASSERT_EQ(ui_print_panel(p, nullptr), UI_OK);
@@ -1211,11 +1232,11 @@ TEST_F(Ui, PrintingWritesAPdf) {
     EXPECT_EQ(ui_print_panel(p, nullptr), 1) << "cancelled";
 
     // Without any dialog; a folder that does not exist is an error, not a success.
-    std::string direct = ::testing::TempDir() + "/direct.pdf";
+    std::string direct = scratch() + "/direct.pdf";
     std::remove(direct.c_str());
     ASSERT_EQ(ui_save_panel_pdf(p, direct.c_str()), UI_OK);
     EXPECT_EQ(sys_file_exists(direct.c_str(), &size), 1);
-    EXPECT_EQ(ui_save_panel_pdf(p, (::testing::TempDir() + "/no/such/dir/x.pdf").c_str()), UI_ERR_FILE);
+    EXPECT_EQ(ui_save_panel_pdf(p, (scratch() + "/no/such/dir/x.pdf").c_str()), UI_ERR_FILE);
     EXPECT_EQ(ui_save_panel_pdf(p, ""), UI_ERR_ARGUMENT);
 }
 
