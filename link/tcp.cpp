@@ -220,7 +220,9 @@ int tcp_read(unsigned int handle, void *buf, int size, int timeout_ms) {
     if (size < 0 || (size > 0 && !buf) || timeout_ms < 0) return TCP_ERR_ARGUMENT;
     if (size == 0) return 0;
     if (c->closed_by_peer) return TCP_ERR_CLOSED;
-    const double deadline = now_seconds() + timeout_ms / 1000.0;
+    // The clock is read only once the socket is found empty and a wait is
+    // allowed: the exchange loop reads without waiting many times per reply.
+    double deadline = -1.0;
     for (;;) {
         ssize_t n = recv(c->fd, buf, (size_t)size, MSG_DONTWAIT);
         if (n > 0) {
@@ -239,7 +241,9 @@ int tcp_read(unsigned int handle, void *buf, int size, int timeout_ms) {
             set_armed(c, false);
             return errno == ECONNRESET ? TCP_ERR_CLOSED : TCP_ERR_IO;
         }
-        double left = deadline - now_seconds();
+        if (timeout_ms == 0) return TCP_ERR_TIMEOUT;
+        if (deadline < 0) deadline = now_seconds() + timeout_ms / 1000.0;
+        const double left = deadline - now_seconds();
         if (left <= 0) return TCP_ERR_TIMEOUT;
         pollfd pfd = {c->fd, POLLIN, 0};
         timespec ts = timespec_of(left);
