@@ -4,10 +4,11 @@
  * measured in the same run. On TCP the bare client waits the way the
  * exchange loop does (TCP_NODELAY, stale input dropped before the request,
  * the same 8-byte request and 80-byte reply, a non-blocking spin after the
- * request of the same length, then polls of a millisecond), so the ratio measures the product and not where
- * the scheduler puts a blocked reader; on a terminal it wakes on every byte
- * that comes. Neither side is pinned to a processor.
- *   1. loopback TCP;
+ * request of the same length, then polls of a millisecond), so the ratio
+ * measures the product and not where the scheduler puts a blocked reader;
+ * on a terminal it wakes on every byte that comes. Neither side is pinned to
+ * a processor.
+ *   1. loopback TCP, with four times the rounds;
  *   2. a pseudo-terminal without pacing;
  *   3. a pseudo-terminal paced at 115200 8N1, both against the line limit
  *      (11520 bytes/s over 88 bytes per exchange) and against each other,
@@ -132,8 +133,13 @@ int main(int argc, char **argv) {
         int fd = bare_tcp_open(sim.tcp_port);
         if (fd < 0 || bare_make_polling(fd) != 0 || init_tcp(&connect, sim.tcp_port, "127.0.0.1", 1) != 1)
             return 1;
+        // Four times the rounds here: one round's ratio swings between about
+        // 0.5 and 2 with where the scheduler puts the two processes, and the
+        // median of 15 still moved by 0.2 from run to run.
+        const int tcp_rounds = 4 * rounds;
+        printf("1. over TCP: %d rounds\n", tcp_rounds);
         std::vector<double> bare, link;
-        for (int r = 0; r < rounds; r++) {
+        for (int r = 0; r < tcp_rounds; r++) {
             bare.push_back(rate_of(round_seconds, [fd] { return bare_once(fd, BARE_SPIN_TCP); }));
             link.push_back(rate_of(round_seconds, exchange_once));
         }
