@@ -137,13 +137,13 @@ int main(int argc, char **argv) {
         // 0.5 and 2 with where the scheduler puts the two processes, and the
         // median of 15 still moved by 0.2 from run to run.
         const int tcp_rounds = 4 * rounds;
-        printf("1. over TCP: %d rounds\n", tcp_rounds);
         std::vector<double> bare, link;
         for (int r = 0; r < tcp_rounds; r++) {
             bare.push_back(rate_of(round_seconds, [fd] { return bare_once(fd, BARE_SPIN_TCP); }));
             link.push_back(rate_of(round_seconds, exchange_once));
         }
-        report("1. exchange_frame over loopback TCP", link, bare, 1.0);
+        const std::string title = "1. exchange_frame over loopback TCP, " + std::to_string(tcp_rounds) + " rounds";
+        report(title.c_str(), link, bare, 1.0);
         init_rs232(&connect, 0, 0, 0);
         bare_close(fd);
         sim_stop(&sim);
