@@ -133,16 +133,17 @@ int main(int argc, char **argv) {
         int fd = bare_tcp_open(sim.tcp_port);
         if (fd < 0 || bare_make_polling(fd) != 0 || init_tcp(&connect, sim.tcp_port, "127.0.0.1", 1) != 1)
             return 1;
-        // Four times the rounds here: one round's ratio swings between about
-        // 0.5 and 2 with where the scheduler puts the two processes, and the
-        // median of 15 still moved by 0.2 from run to run.
+        // Four times the rounds here: one round's ratio swings from about 0.3
+        // to 2 and more with where the scheduler puts the two processes, and
+        // the median of 15 still moved by 0.2 from run to run.
         const int tcp_rounds = 4 * rounds;
         std::vector<double> bare, link;
         for (int r = 0; r < tcp_rounds; r++) {
             bare.push_back(rate_of(round_seconds, [fd] { return bare_once(fd, BARE_SPIN_TCP); }));
             link.push_back(rate_of(round_seconds, exchange_once));
         }
-        const std::string title = "1. exchange_frame over loopback TCP, " + std::to_string(tcp_rounds) + " rounds";
+        const std::string title =
+            "1. exchange_frame over loopback TCP, " + std::to_string(tcp_rounds) + " rounds";
         report(title.c_str(), link, bare, 1.0);
         init_rs232(&connect, 0, 0, 0);
         bare_close(fd);

@@ -345,7 +345,7 @@ static long repaints = 0;
 // stripchart still moves in steps of a few pixels. A change after a quiet
 // spell shows at the next pass of the event loop, so input answers at once.
 static const int refresh_interval_ms = 100;
-static QElapsedTimer flush_clock;   // runs from the first write
+static QElapsedTimer flush_clock;    // runs from the first write
 static qint64 last_flush_ms = -1000; // when the widgets were last written
 
 // Pushes the pending writes to the widgets.
